@@ -1,0 +1,133 @@
+// The queue model: Q_params, one simulation run Q_base, and what it reports to.
+#pragma once
+#include "message_sink.h"
+#include "q_view.h"
+#include "result_table.h"
+
+#include <memory>
+#include <queue>
+#include <vector>
+
+class Customer_list;
+
+// The eleven values a model is built from, in the constructor's order.
+// Times are in the user's time unit t.
+struct Q_params {
+    int model;        // 0 exponential, 1 Erlang of order k, 2 uniform, 3 constant
+    int unit;         // RadioGroup2: 0 rates, 1 times; stored, read by nothing
+    int s;            // servers, at least 1
+    int N;            // capacity (in service plus waiting); -1 unbounded, <= 0 admits all
+    double t_max;     // uniform service: the longest time
+    double t_min;     // uniform service: the shortest time
+    double arr_mean;  // mean inter-arrival time 1/lambda
+    double srv_mean;  // mean service time 1/mu
+    int r;            // Erlang order of inter-arrival times, 1 = exponential
+    int k;            // Erlang order of service times (model 1)
+    double T;         // end time
+};
+
+// Above this many servers the per-server arrays (36 bytes a server) would pass
+// 256 MiB: such a model counts as one that cannot be allocated.
+inline constexpr int max_servers = 7456540;
+
+// One simulation run. Build, Run once, destroy.
+class Q_base {
+public:
+    // Throws Fatal_error(memory_error_text) when the model cannot be allocated.
+    // The first inter-arrival time is drawn here.
+    Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view* view = nullptr);
+    Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view& view)
+        : Q_base(params, table, messages, &view) {}
+    ~Q_base();
+    Q_base(const Q_base&) = delete;
+    Q_base& operator=(const Q_base&) = delete;
+
+    // Runs to the end: Statistics right after the first event that brings the
+    // clock to T, then the line drains. flag on reports every event to the
+    // view (which must then be given); flag off touches no view at all.
+    void Run(bool flag);
+
+    // Event steps, public so tests can drive a model event by event.
+    int Next_event() const;  // 0 arrival, j >= 1 departure from server j, -1 the horizon
+    int End_event();         // -1 while a server is busy (horizon moved on), -2 at the end
+    void Arrival(Customer_list& list);
+    void Departure(int j, Customer_list& list);
+
+    double Arr_time();
+    double Srv_time();
+
+    // Fills the results table from the accumulators; now must be T.
+    void Statistics();
+
+    // parameters
+    int s;
+    int model;
+    double t_max;
+    double t_min;
+    int N;
+    int unit;
+
+    // servers
+    int idle;                               // idle servers
+    std::unique_ptr<int[]> srv_cust;        // per server: customer in service, 0 idle
+    double t_allbusy;                       // start of the current all-busy period
+    double allbusy_sum;                     // finished all-busy periods
+    double allbusy_end;                     // all-busy time up to T (Statistics)
+    std::unique_ptr<double[]> busy_sum;     // per server: finished services
+    std::unique_ptr<double[]> busy_end;     // per server: busy time up to T (Statistics)
+    std::unique_ptr<double[]> dep_time;     // per server: end of the service in progress
+    std::unique_ptr<double[]> start_time;   // per server: start of the service in progress
+
+    // the line
+    int q_len;          // customers waiting, not in service
+    int q_max;          // largest q_len
+    int q_head;         // number of the customer at the head of the line
+    double q_area;      // integral of q_len up to t_q_last
+    double wait_sum;    // waiting times of those who waited
+    double t_q_last;    // last change of q_len
+    double wait_max;    // longest wait
+
+    // the system
+    int sys_n;          // customers in the system
+    double sys_area;    // integral of sys_n up to t_sys_last
+    double soj_sum;     // sojourn times of departed customers
+    double soj_max;     // longest sojourn
+    double t_sys_last;  // last change of sys_n
+    double empty_sum;   // finished periods with the system empty
+    int sys_max;        // largest sys_n
+
+    // clock and counters
+    double arr_mean;
+    double srv_mean;
+    double t_next_arr;  // next arrival; -1 once arrivals have stopped
+    double now;
+    double t_horizon;   // T until the first end event, then the latest departure
+    double T;
+    int n_admitted;     // admitted so far; also the number of the latest one
+    int n_lost;         // turned away because the system was full
+    int n_arrived;      // all arrivals
+    int r;
+    int k;
+
+private:
+    void Start_service(int i, int number);
+    void Draw_event(int p);
+
+    // Busy servers by departure: earliest first, the highest index first among
+    // equal times, which is the order Next_event's scan gives.
+    struct Departure_key {
+        double time;
+        int server;
+    };
+    struct Later_departure {
+        bool operator()(const Departure_key& x, const Departure_key& y) const
+        {
+            return x.time > y.time || (x.time == y.time && x.server < y.server);
+        }
+    };
+    std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
+
+    Result_table& table;
+    Message_sink& messages;
+    Q_view* view;
+};

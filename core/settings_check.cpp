@@ -1,0 +1,71 @@
+#include "settings_check.h"
+
+#include "checked_math.h"
+#include "number_read.h"
+
+namespace {
+
+Check_result Failed(const char* message, std::vector<std::string> undo = {})
+{
+    return {false, message, std::move(undo)};
+}
+
+}  // namespace
+
+Check_result Read_single_run(const Form_texts& form, Q_params& params)
+{
+    const int r = Read_int(form.Edit9);
+    if (r < 1) return Failed("r≧1にしてください", {"Edit9"});
+    const int k = Read_int(form.Edit10);  // checked whatever the service model
+    if (k < 1) return Failed("k≧1にしてください", {"Edit10"});
+    const int s = Read_int(form.Edit1);
+    if (s < 1) return Failed("1≦sにしてください", {"Edit1"});
+    int N = -1;
+    if (!form.CheckBox2) {
+        N = Read_int(form.Edit8);
+        if (N < 1) return Failed("1≦Nにしてください");
+    }
+    const int unit = form.RadioGroup2;
+    const int model = form.RadioButton1 ? (k == 1 ? 0 : 1) : form.RadioButton2 ? 2 : 3;
+
+    // An entry becomes a rate: itself in rate entry, its reciprocal in time entry.
+    const auto rate = [unit](const std::string& text) {
+        const double x = Read_double(text);
+        return unit == 0 ? x : Divide(1.0, x);
+    };
+    double lambda, mu;
+    double min_rate = 1.0, max_rate = 1.0;
+    if (model == 2) {
+        if (unit == 0) {
+            min_rate = Read_double(form.Edit4);
+            max_rate = Read_double(form.Edit7);
+        } else {
+            max_rate = rate(form.Edit4);  // the shorter time is the faster rate
+            min_rate = rate(form.Edit7);
+        }
+        mu = Checked((min_rate + max_rate) * 0.5);
+        if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"});
+        lambda = rate(form.Edit2);
+    } else {
+        mu = rate(form.Edit3);
+        lambda = rate(form.Edit2);
+    }
+
+    const double rho = Divide(Divide(lambda, mu), s);
+    if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください");
+    const double T = Read_double(form.Edit6);
+    if (T < 1) return Failed("1≦tにしてください");
+
+    params.model = model;
+    params.unit = unit;
+    params.s = s;
+    params.N = N;
+    params.arr_mean = Divide(1.0, lambda);
+    params.srv_mean = Divide(1.0, mu);
+    params.t_min = Divide(1.0, max_rate);
+    params.t_max = Divide(1.0, min_rate);
+    params.r = r;
+    params.k = k;
+    params.T = T;
+    return {};
+}

@@ -1,0 +1,23 @@
+// The one read-and-check path from the settings page to a model's parameters,
+// shared by the window's START! and tavrel-sim.
+#pragma once
+#include "exp.h"
+#include "form_texts.h"
+
+#include <string>
+#include <vector>
+
+// The outcome of a check: ok, or the message to show and the edit boxes to
+// revert with their own undo, in that order.
+struct Check_result {
+    bool ok = true;
+    std::string message;
+    std::vector<std::string> undo;
+};
+
+// Reads the settings page in the single run's order (r, k, s, N, unit, model,
+// rates, rho, T) and stops at the first failed check. On success fills params;
+// times given in time units reach it as the reciprocal of their reciprocal.
+// Throws Convert_error for a text that is not a number and Calc_error for a
+// division by zero.
+Check_result Read_single_run(const Form_texts& form, Q_params& params);

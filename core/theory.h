@@ -1,0 +1,29 @@
+// What queueing theory predicts for the textbook cases of a run.
+#pragma once
+#include <optional>
+
+struct Theory_values {
+    std::optional<double> P0;  // probability that the system is empty
+    std::optional<double> PB;  // probability that an arrival is lost
+    std::optional<double> C;   // probability that all servers are busy
+    std::optional<double> Lq;  // mean number waiting
+    std::optional<double> L;   // mean number in the system
+    std::optional<double> Wq;  // mean waiting time, in t
+    std::optional<double> W;   // mean time in the system, in t
+};
+
+struct Theory_inputs {
+    double lambda;  // arrival rate
+    double mu;      // service rate of one server
+    double rho;     // lambda / (s mu), 1.0000001 where it came out as 1
+    double a;       // lambda / mu, 1.0000001 where it came out as 1
+    int s;
+    int N;          // -1 = unbounded
+    int r;
+    int k;
+    int model;      // 0 exponential, 1 Erlang, 2 uniform, 3 constant
+};
+
+// M/M/1, M/M/1/N, M/M/s, M/M/s/N, M/Ek/1 and M/D/1 with rho < 1; every other
+// model gets no value. Never throws and never returns an infinity or a NaN.
+Theory_values Theory(const Theory_inputs& in);
