@@ -125,6 +125,7 @@ private:
             return x.time > y.time || (x.time == y.time && x.server < y.server);
         }
     };
+    std::priority_queue<Departure_key, std::vector<Departure_key>, Later_departure> next_departure;
     std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
 
     Result_table& table;

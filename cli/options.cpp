@@ -1,0 +1,186 @@
+#include "options.h"
+
+#include "controls.h"
+
+#include <ctime>
+#include <string_view>
+
+namespace {
+
+// A sweep row: its switch and its From, To, Step boxes.
+struct Sweep_row {
+    const char* name;
+    bool Form_texts::*on;
+    std::string Form_texts::*from;
+    std::string Form_texts::*to;
+    std::string Form_texts::*step;
+};
+
+constexpr Sweep_row sweep_rows[] = {
+    {"r", &Form_texts::CheckBox4, &Form_texts::Edit11, &Form_texts::Edit12, &Form_texts::Edit13},
+    {"lambda", &Form_texts::CheckBox5, &Form_texts::Edit14, &Form_texts::Edit15, &Form_texts::Edit16},
+    {"k", &Form_texts::CheckBox6, &Form_texts::Edit23, &Form_texts::Edit24, &Form_texts::Edit25},
+    {"mu", &Form_texts::CheckBox7, &Form_texts::Edit26, &Form_texts::Edit27, &Form_texts::Edit28},
+    {"min", &Form_texts::CheckBox8, &Form_texts::Edit29, &Form_texts::Edit30, &Form_texts::Edit31},
+    {"max", &Form_texts::CheckBox9, &Form_texts::Edit32, &Form_texts::Edit33, &Form_texts::Edit34},
+    {"s", &Form_texts::CheckBox10, &Form_texts::Edit17, &Form_texts::Edit18, &Form_texts::Edit19},
+    {"N", &Form_texts::CheckBox11, &Form_texts::Edit20, &Form_texts::Edit21, &Form_texts::Edit22},
+};
+
+// Options that copy their text into one edit box.
+struct Text_option {
+    const char* option;
+    std::string Form_texts::*edit;
+};
+
+constexpr Text_option text_options[] = {
+    {"--r", &Form_texts::Edit9},     {"--lambda", &Form_texts::Edit2}, {"--k", &Form_texts::Edit10},
+    {"--mu", &Form_texts::Edit3},    {"--min", &Form_texts::Edit4},    {"--max", &Form_texts::Edit7},
+    {"--s", &Form_texts::Edit1},     {"--T", &Form_texts::Edit6},      {"--trials", &Form_texts::Edit35},
+    {"--out", &Form_texts::Edit36},
+};
+
+std::uint32_t Read_seed(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw Usage_error("tavrel-sim: --seed takes an unsigned 32-bit decimal number, not '" + text + "'");
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull)
+        throw Usage_error("tavrel-sim: --seed takes an unsigned 32-bit decimal number, not '" + text + "'");
+    return static_cast<std::uint32_t>(value);
+}
+
+// "erlang", "uniform", "constant" as the index of the button or item.
+int Read_service(const std::string& option, const std::string& text)
+{
+    if (text == "erlang") return 0;
+    if (text == "uniform") return 1;
+    if (text == "constant") return 2;
+    throw Usage_error("tavrel-sim: " + option + " takes erlang, uniform or constant, not '" + text + "'");
+}
+
+void Set_sweep(Form_texts& form, const std::string& text)
+{
+    const size_t equals = text.find('=');
+    const size_t colon1 = text.find(':', equals == std::string::npos ? 0 : equals);
+    const size_t colon2 = colon1 == std::string::npos ? colon1 : text.find(':', colon1 + 1);
+    const std::string name = text.substr(0, equals);
+    for (const Sweep_row& row : sweep_rows) {
+        if (name != row.name || equals == std::string::npos || colon2 == std::string::npos) continue;
+        form.*row.on = true;
+        form.*row.from = text.substr(equals + 1, colon1 - equals - 1);
+        form.*row.to = text.substr(colon1 + 1, colon2 - colon1 - 1);
+        form.*row.step = text.substr(colon2 + 1);
+        return;
+    }
+    throw Usage_error("tavrel-sim: --sweep takes NAME=FROM:TO:STEP with NAME one of r, lambda, k, mu, min, max, s, N, not '" +
+                      text + "'");
+}
+
+}  // namespace
+
+Cli_options Parse_options(int argc, const char* const argv[])
+{
+    Cli_options options;
+    options.form = Default_form();
+    options.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    Form_texts& form = options.form;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::string value;
+        bool has_value = false;
+        if (const size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.erase(equals);
+            has_value = true;
+        }
+        const auto flag = [&] {
+            if (has_value) throw Usage_error("tavrel-sim: " + option + " takes no value");
+        };
+        const auto next = [&]() -> const std::string& {
+            if (!has_value) {
+                if (i + 1 >= argc) throw Usage_error("tavrel-sim: " + option + " needs a value");
+                value = argv[++i];
+                has_value = true;
+            }
+            return value;
+        };
+
+        if (option == "--help") {
+            flag();
+            options.help = true;
+        } else if (option == "--allow-overload") {
+            flag();
+            form.CheckBox1 = true;
+        } else if (option == "--batch") {
+            flag();
+            form.CheckBox3 = true;
+        } else if (option == "--seed") {
+            options.seed = Read_seed(next());
+        } else if (option == "--unit") {
+            const std::string& unit = next();
+            if (unit != "rate" && unit != "time")
+                throw Usage_error("tavrel-sim: --unit takes rate or time, not '" + unit + "'");
+            form.RadioGroup2 = unit == "rate" ? 0 : 1;
+        } else if (option == "--service") {
+            const int index = Read_service(option, next());
+            form.RadioButton1 = index == 0;
+            form.RadioButton2 = index == 1;
+            form.RadioButton3 = index == 2;
+        } else if (option == "--batch-service") {
+            form.RadioGroup1 = Read_service(option, next());
+        } else if (option == "--N") {
+            form.Edit8 = next();
+            form.CheckBox2 = false;
+        } else if (option == "--sweep") {
+            Set_sweep(form, next());
+        } else {
+            bool known = false;
+            for (const Text_option& text_option : text_options) {
+                if (option != text_option.option) continue;
+                form.*text_option.edit = next();
+                known = true;
+                break;
+            }
+            if (!known) throw Usage_error("tavrel-sim: unknown option '" + std::string(argv[i]) + "'; see --help");
+        }
+    }
+    return options;
+}
+
+std::string Usage_text()
+{
+    struct Line {
+        const char* option;
+        const char* control;
+    };
+    static const Line lines[] = {
+        {"--unit rate|time", "RadioGroup2"}, {"--r TEXT", "Edit9"},       {"--lambda TEXT", "Edit2"},
+        {"--k TEXT", "Edit10"},
+        {"--mu TEXT", "Edit3"},              {"--min TEXT", "Edit4"},     {"--max TEXT", "Edit7"},
+        {"--s TEXT", "Edit1"},               {"--T TEXT", "Edit6"},       {"--N TEXT", "Edit8"},
+        {"--allow-overload", "CheckBox1"},   {"--batch", "CheckBox3"},    {"--batch-service erlang|uniform|constant", "RadioGroup1"},
+        {"--trials TEXT", "Edit35"},         {"--out PATH", "Edit36"},
+    };
+    std::string text =
+        "Usage: tavrel-sim [options]\n"
+        "Runs what START! runs, without a window. A single run prints the results table\n"
+        "(UTF-8, a tab after every cell); a batch writes its result file.\n\n"
+        "  --seed N                 seed of the generator (default: the time in seconds)\n";
+    for (const Line& line : lines) {
+        const Control_row* row = Find_control(line.control);
+        std::string left = std::string("  ") + line.option;
+        left.resize(left.size() < 27 ? 27 : left.size() + 1, ' ');
+        text += left + row->holds;
+        if (row->text) text += std::string(" [") + row->default_text + "]";
+        text += "\n";
+    }
+    text +=
+        "  --service                selects RadioButton1/2/3 for single runs [erlang]\n"
+        "  --N TEXT                 also unchecks CheckBox2 (unbounded by default)\n"
+        "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
+        "  --help                   this text\n\n"
+        "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n";
+    return text;
+}

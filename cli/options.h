@@ -1,0 +1,25 @@
+// tavrel-sim's command line: every option sets one control of the window.
+#pragma once
+#include "errors.h"
+#include "form_texts.h"
+
+#include <cstdint>
+#include <string>
+
+struct Cli_options {
+    Form_texts form;          // the controls, defaults of a new window unless set
+    std::uint32_t seed = 0;   // Rand_seed at start
+    bool help = false;
+};
+
+// Options not understood: tavrel-sim prints the text and exits with status 2.
+class Usage_error : public Error {
+public:
+    using Error::Error;
+};
+
+// Reads argv[1 ...]; "--name value" and "--name=value" both work. The seed
+// defaults to the calendar time in whole seconds.
+Cli_options Parse_options(int argc, const char* const argv[]);
+
+std::string Usage_text();

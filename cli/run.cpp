@@ -1,0 +1,59 @@
+#include "run.h"
+
+#include "exp.h"
+#include "random.h"
+#include "settings_check.h"
+
+#include <new>
+#include <sstream>
+
+namespace {
+
+// The results table as the window's grid holds it: a tab after every cell,
+// a line feed after every row.
+void Write_table(const Result_table& table, std::ostream& out)
+{
+    for (int row = 0; row < table.Row_count(); ++row) {
+        for (int column = 0; column < Result_table::columns; ++column) out << table.Cell(column, row) << '\t';
+        out << '\n';
+    }
+}
+
+int Single_run(const Cli_options& options, std::ostream& out, Message_sink& messages)
+{
+    Q_params params{};
+    const Check_result check = Read_single_run(options.form, params);
+    if (!check.ok) {
+        messages.Show_message(check.message);
+        return 2;
+    }
+    Result_table table;
+    Q_base model(params, table, messages);
+    model.Run(false);
+    Write_table(table, out);
+    return 0;
+}
+
+}  // namespace
+
+int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
+{
+    Rand_seed(options.seed);
+    Stream_sink messages(err);
+    std::ostringstream result;  // held back so a failed run prints nothing
+    int status;
+    try {
+        status = options.form.CheckBox3 ? Run_batch(options, result, err) : Single_run(options, result, messages);
+    } catch (const Fatal_error& e) {
+        messages.Show_message(e.what());
+        return 1;
+    } catch (const Error& e) {
+        messages.Show_message(e.what());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        messages.Show_message(memory_error_text);
+        return 1;
+    }
+    if (status == 0) out << result.str() << std::flush;
+    return status;
+}

@@ -1,0 +1,235 @@
+#include "exp.h"
+
+#include "checked_math.h"
+#include "customer_list.h"
+#include "errors.h"
+#include "number_text.h"
+#include "random.h"
+
+#include <limits>
+#include <new>
+#include <numeric>
+
+namespace {
+
+const char* const too_many_customers_text = "客数が上限(2147483647人)を超えました";
+
+// Counts customers; a run long enough to pass the int range is an error, not a wrap.
+void Count_one(int& counter)
+{
+    if (counter == std::numeric_limits<int>::max()) throw Calc_error(too_many_customers_text);
+    ++counter;
+}
+
+// -(mean / order) ln(u1 ... u_order) for `order` uniforms. Where the product
+// underflows to 0 the logarithms of the same uniforms are summed instead, so
+// the time stays finite; elsewhere the product is what is logged.
+double Erlang_time(double mean, int order)
+{
+    if (order == 1) return -(mean / order) * Uniform_log(Uniform_index());
+    double p = 1.0;
+    double log_sum = 0.0;
+    for (int n = 0; n < order; ++n) {
+        const int m = Uniform_index();
+        p = Uniform_value(m) * p;
+        log_sum += Uniform_log(m);
+    }
+    return -(mean / order) * (p != 0 ? std::log(p) : log_sum);
+}
+
+}  // namespace
+
+Q_base::Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view* view)
+    : s(params.s), model(params.model), t_max(params.t_max), t_min(params.t_min), N(params.N), unit(params.unit),
+      idle(params.s), t_allbusy(0), allbusy_sum(0), allbusy_end(0),
+      q_len(0), q_max(0), q_head(0), q_area(0), wait_sum(0), t_q_last(0), wait_max(0),
+      sys_n(0), sys_area(0), soj_sum(0), soj_max(0), t_sys_last(0), empty_sum(0), sys_max(0),
+      arr_mean(params.arr_mean), srv_mean(params.srv_mean), t_next_arr(0), now(0), t_horizon(params.T), T(params.T),
+      n_admitted(0), n_lost(0), n_arrived(0), r(params.r), k(params.k),
+      table(table), messages(messages), view(view)
+{
+    // Memory is overcommitted here: a huge model would pass `new` and be killed
+    // when its arrays are touched, so refuse it before allocating anything.
+    if (s > max_servers) throw Fatal_error(memory_error_text);
+    try {
+        const size_t n = s > 0 ? static_cast<size_t>(s) : 0;
+        srv_cust.reset(new int[n]());
+        busy_sum.reset(new double[n]());
+        busy_end.reset(new double[n]());
+        dep_time.reset(new double[n]());
+        start_time.reset(new double[n]());
+        std::vector<int> all_idle(n);
+        std::iota(all_idle.begin(), all_idle.end(), 0);  // ascending: already a heap
+        idle_servers = decltype(idle_servers)(std::greater<int>(), std::move(all_idle));
+        std::vector<Departure_key> departures;
+        departures.reserve(n);
+        next_departure = decltype(next_departure)(Later_departure(), std::move(departures));
+    } catch (const std::bad_alloc&) {
+        throw Fatal_error(memory_error_text);
+    }
+    t_next_arr = Checked(Arr_time() + now);
+}
+
+Q_base::~Q_base() = default;
+
+double Q_base::Arr_time() { return Checked(Erlang_time(arr_mean, r)); }
+
+double Q_base::Srv_time()
+{
+    switch (model) {
+    case 0: return Checked(-srv_mean * Uniform_log(Uniform_index()));
+    case 1: return Checked(Erlang_time(srv_mean, k));
+    case 2: return Checked(t_max + Uniform() * (t_min - t_max));
+    default: return srv_mean;
+    }
+}
+
+int Q_base::Next_event() const
+{
+    double best = t_horizon;
+    int result = -1;
+    if (t_next_arr >= 0 && t_next_arr < best) {  // strict: no arrival at the horizon itself
+        result = 0;
+        best = t_next_arr;
+    }
+    // A departure wins a tie with the arrival and with the horizon; of equal
+    // departures the highest-numbered server goes first (the heap's order).
+    if (!next_departure.empty() && next_departure.top().time <= best) result = next_departure.top().server + 1;
+    return result;
+}
+
+int Q_base::End_event()
+{
+    now = t_horizon;
+    t_next_arr = -1.0;  // no arrival is ever taken again
+    // A full scan, but only once per wave of departures: every busy server
+    // departs before the horizon set here is reached again.
+    int result = -2;
+    for (int i = 0; i < s; ++i) {
+        if (srv_cust[i] <= 0) continue;
+        if (result == -2) {
+            t_horizon = dep_time[i];
+            result = -1;
+        } else if (dep_time[i] > t_horizon) {
+            t_horizon = dep_time[i];
+        }
+    }
+    return result;
+}
+
+void Q_base::Start_service(int i, int number)
+{
+    srv_cust[i] = number;
+    dep_time[i] = Checked(Srv_time() + now);
+    start_time[i] = now;
+    next_departure.push({dep_time[i], i});
+}
+
+void Q_base::Arrival(Customer_list& list)
+{
+    now = t_next_arr;
+    t_next_arr = Checked(Arr_time() + now);
+    Count_one(n_arrived);
+    if (N > 0 && N <= (s - idle) + q_len) {
+        ++n_lost;
+        return;
+    }
+
+    Count_one(n_admitted);
+    const int number = n_admitted;
+    ++sys_n;
+    sys_area += (sys_n - 1) * (now - t_sys_last);
+    if (sys_n == 1) empty_sum += now - t_sys_last;
+    t_sys_last = now;
+    if (sys_n > sys_max) sys_max = sys_n;
+
+    if (q_len > 0 || idle == 0) {
+        list.Append(new Customer(number, -1, now));
+        ++q_len;
+        if (q_len == 1) q_head = number;
+        q_area += (q_len - 1) * (now - t_q_last);
+        t_q_last = now;
+        if (q_len > q_max) q_max = q_len;
+        return;
+    }
+    const int i = idle_servers.top();  // the lowest-numbered idle server
+    idle_servers.pop();
+    list.Append(new Customer(number, i, now));
+    Start_service(i, number);
+    --idle;
+    if (idle == 0) t_allbusy = now;
+}
+
+void Q_base::Departure(int j, Customer_list& list)
+{
+    const int i = j - 1;
+    now = dep_time[i];
+    --sys_n;
+    sys_area += (sys_n + 1) * (now - t_sys_last);
+    t_sys_last = now;
+
+    const double d = now - list.Search(srv_cust[i]);
+    soj_sum += d;
+    if (d > soj_max) soj_max = d;
+    list.Del(srv_cust[i]);
+
+    ++idle;
+    srv_cust[i] = 0;
+    busy_sum[i] += now - start_time[i];
+    next_departure.pop();  // server i was the earliest departure
+
+    if (q_len > 0) {
+        --idle;
+        --q_len;
+        q_area += (q_len + 1) * (now - t_q_last);
+        t_q_last = now;
+        const double w = now - list.Search(q_head);
+        wait_sum += w;
+        if (w > wait_max) wait_max = w;
+        // With a line every other server is busy, so the one just freed is
+        // the lowest-numbered idle server.
+        Start_service(i, q_head);
+        list.Change(q_head, i);
+        if (q_len > 0) q_head = list.Search_q();
+        return;
+    }
+    if (idle == 1) allbusy_sum += now - t_allbusy;  // the all-busy period has just ended
+    idle_servers.push(i);
+}
+
+void Q_base::Draw_event(int p)
+{
+    view->Add_point(Q_series::Series2, T, q_max + 1, Int_text(q_max));
+    view->Add_point(Q_series::Series3, T, s + 0.5, "");
+    view->Add_point(Q_series::Series1, now, p, Int_text(p));
+    view->Add_point(Q_series::Series1, now, q_len, Int_text(q_len));
+    for (int i = 0; i < s; ++i)
+        if (srv_cust[i] != 0) view->Add_bar(start_time[i], dep_time[i], i + 1, "", clBlue);
+    view->Set_progress(Truncate_to_int(now));
+}
+
+void Q_base::Run(bool flag)
+{
+    Customer_list list;
+    int a = 0;
+    int p = 0;  // line length before the event, where the step curve starts
+    bool pending = true;
+    do {
+        a = Next_event();
+        if (a == -1)
+            a = End_event();
+        else if (a == 0)
+            Arrival(list);
+        else
+            Departure(a, list);
+        if (flag) {
+            Draw_event(p);
+            p = q_len;
+        }
+        if (pending && now >= T) {
+            Statistics();
+            pending = false;
+        }
+    } while (a >= -1);
+    if (flag) view->Show_results();
+}
