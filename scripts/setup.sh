@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavrel builds with, when any is missing.
+set -euo pipefail
+packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev libbenchmark-dev
+          fonts-ipafont-gothic xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
