@@ -7,7 +7,7 @@ enum class Num_form { General, Fixed };
 struct Num_format {
     Num_form form;
     int precision;  // significant digits; taken as 2 below 2 and as 18 above 18
-    int digits;     // decimals of the fixed form
+    int digits;     // decimals of the fixed form; taken as 0 below 0
 };
 
 constexpr Num_format general(int precision) { return {Num_form::General, precision, 0}; }
@@ -19,6 +19,7 @@ constexpr Num_format fixed(int precision, int digits) { return {Num_form::Fixed,
 // Fixed: exactly d decimals, rounded once at whichever of p significant digits
 // and d decimals keeps fewer; more than p digits before the point falls back
 // to the general form. A value that rounds to zero carries no minus sign.
+// The separator is a point whatever the locale. Throws Calc_error for inf or NaN.
 std::string Number_text(double value, Num_format format);
 
 // Decimal digits of an int, with a minus sign if negative.
