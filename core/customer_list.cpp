@@ -2,7 +2,44 @@
 
 #include "errors.h"
 
+#include <new>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Released nodes, reused before new memory is asked for.
+struct Free_node {
+    Free_node* next;
+};
+Free_node* free_nodes = nullptr;
+std::vector<void*> node_blocks;  // kept for the life of the program
+
+constexpr std::size_t nodes_per_block = 4096;
+constexpr long long widest_jump = 1 << 16;  // beyond the window's end: a number for the map
+
+}  // namespace
+
+void* Customer::operator new(std::size_t size)
+{
+    static_assert(sizeof(Customer) >= sizeof(Free_node), "a node must hold a free-list link");
+    if (size != sizeof(Customer)) return ::operator new(size);
+    if (!free_nodes) {
+        char* block = static_cast<char*>(::operator new(sizeof(Customer) * nodes_per_block));
+        node_blocks.push_back(block);
+        for (std::size_t n = nodes_per_block; n-- > 0;)
+            free_nodes = new (block + n * sizeof(Customer)) Free_node{free_nodes};
+    }
+    Free_node* node = free_nodes;
+    free_nodes = node->next;
+    return node;
+}
+
+void Customer::operator delete(void* node) noexcept
+{
+    if (!node) return;
+    free_nodes = new (node) Free_node{free_nodes};
+}
 
 Customer_list::~Customer_list()
 {
@@ -27,12 +64,14 @@ void Customer_list::Append(Customer* node)
         wait_tail = node;
     }
 
-    auto [it, inserted] = first_by_number.emplace(node->number, node);
-    if (!inserted) {  // a second node of a number queues behind the first
-        Customer* last = it->second;
-        while (last->same_next) last = last->same_next;
-        last->same_next = node;
+    Customer*& first = First_slot(node->number);
+    if (!first) {
+        first = node;
+        return;
     }
+    Customer* last = first;  // a second node of a number queues behind the first
+    while (last->same_next) last = last->same_next;
+    last->same_next = node;
 }
 
 void Customer_list::Change(int number, int server)
@@ -51,10 +90,7 @@ void Customer_list::Del(int number)
     node->prev->next = node->next;
     if (node->next) node->next->prev = node->prev;
     if (tail == node) tail = node->prev;
-    if (node->same_next)
-        first_by_number[number] = node->same_next;
-    else
-        first_by_number.erase(number);
+    Forget_first(number, node->same_next);
     delete node;
 }
 
@@ -68,10 +104,60 @@ double Customer_list::Search(int number) const { return Find(number, "Search")->
 
 Customer* Customer_list::Find(int number, const char* operation) const
 {
-    const auto it = first_by_number.find(number);
-    if (it == first_by_number.end())
-        throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
-    return it->second;
+    const long long offset = number - window_base;
+    Customer* node = nullptr;
+    if (offset >= 0 && offset < static_cast<long long>(window_size)) {
+        node = ring[(ring_start + offset) & (ring.size() - 1)];
+    } else if (const auto it = others.find(number); it != others.end()) {
+        node = it->second;
+    }
+    if (!node) throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
+    return node;
+}
+
+// The slot holding the first node of number, made if missing.
+Customer*& Customer_list::First_slot(int number)
+{
+    if (window_size == 0 && others.find(number) == others.end()) window_base = number;
+    const long long offset = number - window_base;
+    const long long size = static_cast<long long>(window_size);
+    if (offset < 0 || offset > size + widest_jump) return others[number];
+    if (offset >= size) Grow_window(static_cast<std::size_t>(offset) + 1);
+    return Window_slot(offset);
+}
+
+// Widens the window to size slots, the new ones empty.
+void Customer_list::Grow_window(std::size_t size)
+{
+    if (size > ring.size()) {
+        std::size_t capacity = ring.empty() ? 64 : ring.size();
+        while (capacity < size) capacity *= 2;
+        std::vector<Customer*> wider(capacity, nullptr);
+        for (std::size_t n = 0; n < window_size; ++n) wider[n] = Window_slot(static_cast<long long>(n));
+        ring.swap(wider);
+        ring_start = 0;
+    }
+    for (std::size_t n = window_size; n < size; ++n) Window_slot(static_cast<long long>(n)) = nullptr;
+    window_size = size;
+}
+
+// The first node of number is gone; successor (maybe null) takes its place.
+void Customer_list::Forget_first(int number, Customer* successor)
+{
+    const long long offset = number - window_base;
+    if (offset < 0 || offset >= static_cast<long long>(window_size)) {
+        if (successor)
+            others[number] = successor;
+        else
+            others.erase(number);
+        return;
+    }
+    Window_slot(offset) = successor;
+    while (window_size > 0 && !Window_slot(0)) {  // the window starts at the oldest number present
+        ring_start = (ring_start + 1) & (ring.size() - 1);
+        --window_size;
+        ++window_base;
+    }
 }
 
 // Puts a node that starts waiting again among the waiting ones, in list order.

@@ -1,5 +1,7 @@
 // The customers now in the system, in order of admission.
 #pragma once
+#include <cstddef>
+#include <vector>
 #include <unordered_map>
 
 // One customer in the run's list. Lookups by number and the first waiting
@@ -7,6 +9,10 @@
 struct Customer {
     Customer() = default;
     Customer(int number, int server, double time) : time(time), number(number), server(server) {}
+
+    // Nodes come and go once per customer: a free list keeps that off the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 
     double time = 0;   // arrival time (the clock at admission)
     int number = 0;    // 1, 2, 3, ... in order of admission
@@ -41,6 +47,8 @@ public:
 
 private:
     Customer* Find(int number, const char* operation) const;
+    Customer*& First_slot(int number);
+    void Forget_first(int number, Customer* successor);
     void Link_waiting(Customer* node);
     void Unlink_waiting(Customer* node);
 
@@ -48,5 +56,15 @@ private:
     Customer* tail = &head;
     Customer* wait_head = nullptr;  // earliest waiting customer
     Customer* wait_tail = nullptr;
-    std::unordered_map<int, Customer*> first_by_number;
+
+    // The first node of each number. The model numbers its customers 1, 2, 3 ...
+    // and those in the system span a short window of numbers, so they sit in
+    // a ring indexed from window_base; any other number goes to the map.
+    std::vector<Customer*> ring;  // capacity a power of two
+    std::size_t ring_start = 0;   // slot of window_base
+    std::size_t window_size = 0;
+    long long window_base = 0;
+    Customer*& Window_slot(long long offset) { return ring[(ring_start + offset) & (ring.size() - 1)]; }
+    void Grow_window(std::size_t size);
+    std::unordered_map<int, Customer*> others;
 };

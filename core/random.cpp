@@ -27,11 +27,10 @@ struct Uniform_table {
     }
 };
 
-const Uniform_table& Table()
-{
-    static const Uniform_table table;
-    return table;
-}
+// Built before main; nothing draws during static initialisation.
+const Uniform_table table;
+
+const Uniform_table& Table() { return table; }
 
 }  // namespace
 

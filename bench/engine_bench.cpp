@@ -1,0 +1,108 @@
+// The engine against a minimal hand-written loop on the same generator, and
+// its cost per event against the length of the line and the number of servers.
+#include "exp.h"
+#include "random.h"
+#include "ratio_report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <queue>
+#include <vector>
+
+namespace {
+
+class Null_sink : public Message_sink {
+public:
+    void Show_message(const std::string&) override {}
+};
+
+// M/M/s with the least a queue simulation needs: the clock, a FIFO count and
+// a heap of departures. Events counted as the engine counts them.
+long long Baseline(int s, double arr_mean, double srv_mean, double T)
+{
+    std::priority_queue<double, std::vector<double>, std::greater<double>> departures;
+    long long events = 0, waiting = 0;
+    double now = 0, next_arrival = -arr_mean * Uniform_log(Uniform_index());
+    while (next_arrival < T || !departures.empty()) {
+        ++events;
+        if (next_arrival < T && (departures.empty() || next_arrival < departures.top())) {
+            now = next_arrival;
+            next_arrival = now - arr_mean * Uniform_log(Uniform_index());
+            if (static_cast<int>(departures.size()) < s)
+                departures.push(now - srv_mean * Uniform_log(Uniform_index()));
+            else
+                ++waiting;
+        } else {
+            now = departures.top();
+            departures.pop();
+            if (waiting > 0) {
+                --waiting;
+                departures.push(now - srv_mean * Uniform_log(Uniform_index()));
+            }
+        }
+    }
+    return events;
+}
+
+long long Engine(const Q_params& params)
+{
+    Result_table table;
+    Null_sink messages;
+    Q_base q(params, table, messages);
+    q.Run(false);
+    return static_cast<long long>(q.n_arrived) + q.n_admitted;  // arrivals and departures
+}
+
+Q_params Exponential(int s, double arr_mean, double srv_mean, double T)
+{
+    return {0, 0, s, -1, 1.0, 1.0, arr_mean, srv_mean, 1, 1, T};
+}
+
+void Run_engine(benchmark::State& state, const Q_params& params)
+{
+    Rand_seed(1);
+    long long events = 0;
+    for (auto _ : state) events += Engine(params);
+    state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+}
+
+void Run_baseline(benchmark::State& state, int s, double arr_mean, double srv_mean, double T)
+{
+    Rand_seed(1);
+    long long events = 0;
+    for (auto _ : state) events += Baseline(s, arr_mean, srv_mean, T);
+    state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+}
+
+void Baseline_mm1(benchmark::State& state) { Run_baseline(state, 1, 1.25, 1.0, 2e5); }
+void Engine_mm1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
+void Baseline_mm4(benchmark::State& state) { Run_baseline(state, 4, 1.25, 4.0, 2e5); }
+void Engine_mm4(benchmark::State& state) { Run_engine(state, Exponential(4, 1.25, 4.0, 2e5)); }
+
+// rho 0.5 against rho 2 with the line growing to about 10^6.
+void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 1e6)); }
+void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(1, 0.5, 1.0, 1e6)); }
+
+// The same load per server with 1 and with 1000 servers.
+void Engine_s1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
+void Engine_s1000(benchmark::State& state) { Run_engine(state, Exponential(1000, 1.25 / 1000, 1.0, 2e2)); }
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark("Baseline/mm1", Baseline_mm1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Engine/mm1", Engine_mm1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Baseline/mm4", Baseline_mm4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Engine/mm4", Engine_mm4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Engine/light_rho_0.5", Engine_light)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Engine/overloaded_rho_2", Engine_overloaded)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Engine/s_1", Engine_s1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Engine/s_1000", Engine_s1000)->Unit(benchmark::kMillisecond);
+    Register_ratio("engine / baseline, M/M/1 (aim <= 2)", "Engine/mm1", "Baseline/mm1");
+    Register_ratio("engine / baseline, M/M/4 (aim <= 2)", "Engine/mm4", "Baseline/mm4");
+    Register_ratio("overloaded line ~10^6 / light (flat: ~1)", "Engine/overloaded_rho_2/iterations:3",
+                   "Engine/light_rho_0.5/iterations:3");
+    Register_ratio("s = 1000 / s = 1 (aim <= 3)", "Engine/s_1000", "Engine/s_1");
+    return true;
+}();
+
+}  // namespace

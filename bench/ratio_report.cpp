@@ -1,0 +1,67 @@
+#include "ratio_report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ratio {
+    std::string label, numerator, denominator;
+};
+
+std::vector<Ratio>& Ratios()
+{
+    static std::vector<Ratio> ratios;
+    return ratios;
+}
+
+// Keeps each benchmark's time per event while the console shows the usual table.
+class Ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const auto events = run.counters.find("events");
+            const double per_iteration = run.GetAdjustedRealTime();
+            const double count = events == run.counters.end() ? 1.0 : static_cast<double>(events->second);
+            per_event[run.benchmark_name()] = per_iteration / (count > 0 ? count : 1.0);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-52s %10s\n", "ratio (time per event)", "value");
+        for (const Ratio& ratio : Ratios()) {
+            const auto n = per_event.find(ratio.numerator), d = per_event.find(ratio.denominator);
+            if (n == per_event.end() || d == per_event.end()) continue;
+            std::printf("%-52s %10.2f\n", ratio.label.c_str(), n->second / d->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> per_event;
+};
+
+}  // namespace
+
+void Register_ratio(const char* label, const char* numerator, const char* denominator)
+{
+    Ratios().push_back({label, numerator, denominator});
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

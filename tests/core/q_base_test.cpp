@@ -1,0 +1,175 @@
+#include "customer_list.h"
+#include "errors.h"
+#include "exp.h"
+#include "random.h"
+#include "test_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Constant service makes departure times exact; the test places arrivals
+// itself by setting t_next_arr before each Arrival.
+Q_params Constant(int s, double service, double T, int N = -1)
+{
+    return {3, 0, s, N, 1.0, 1.0, 1.0, service, 1, 1, T};
+}
+
+struct Model_fixture : ::testing::Test {
+    Result_table table;
+    Recording_sink messages;
+    Customer_list list;
+
+    void Arrive(Q_base& q, double at)
+    {
+        q.t_next_arr = at;
+        ASSERT_EQ(q.Next_event(), 0);
+        q.Arrival(list);
+    }
+};
+
+using NextEvent = Model_fixture;
+
+TEST_F(NextEvent, TwoDeparturesAtOneInstantHighestServerFirst)
+{
+    Rand_seed(1);
+    Q_base q(Constant(3, 1.0, 10), table, messages);
+    Arrive(q, 0.5);
+    Arrive(q, 0.5);
+    q.t_next_arr = 5;
+    EXPECT_EQ(q.Next_event(), 2);
+    q.Departure(2, list);
+    EXPECT_EQ(q.now, 1.5);
+    EXPECT_EQ(q.Next_event(), 1);  // the other one next, with no time between
+}
+
+TEST_F(NextEvent, DepartureBeforeAnArrivalAtTheSameInstant)
+{
+    Rand_seed(1);
+    Q_base q(Constant(1, 1.0, 10), table, messages);
+    Arrive(q, 0.5);  // served at once, leaves at 1.5
+    Arrive(q, 0.7);  // waits
+    q.t_next_arr = 1.5;
+    EXPECT_EQ(q.Next_event(), 1);
+    q.Departure(1, list);
+    EXPECT_EQ(q.srv_cust[0], 2);  // the waiting customer took the server first
+    EXPECT_EQ(q.q_len, 0);
+    EXPECT_DOUBLE_EQ(q.wait_sum, 0.8);
+}
+
+TEST_F(NextEvent, ArrivalOnlyBeforeTheHorizonDepartureAlsoAtIt)
+{
+    Rand_seed(1);
+    Q_base q(Constant(1, 1.0, 2.0), table, messages);
+    q.t_next_arr = 2.0;
+    EXPECT_EQ(q.Next_event(), -1);  // an arrival at T never happens
+    Arrive(q, 1.0);                 // leaves exactly at T
+    q.t_next_arr = 3.0;
+    EXPECT_EQ(q.Next_event(), 1);
+}
+
+using Model = Model_fixture;
+
+TEST_F(Model, LostArrivalChangesOnlyClockAndCounts)
+{
+    Rand_seed(1);
+    Q_base q(Constant(2, 5.0, 100, 1), table, messages);
+    Arrive(q, 1.0);
+    const double sys_area = q.sys_area;
+    Arrive(q, 2.0);  // N = 1 and one customer present: turned away
+    EXPECT_EQ(q.now, 2.0);
+    EXPECT_EQ(q.n_arrived, 2);
+    EXPECT_EQ(q.n_lost, 1);
+    EXPECT_EQ(q.n_admitted, 1);
+    EXPECT_EQ(q.sys_n, 1);
+    EXPECT_EQ(q.idle, 1);  // server 2 never used while N < s
+    EXPECT_EQ(q.sys_area, sys_area);
+    EXPECT_EQ(list.First()->next, nullptr);
+}
+
+TEST_F(Model, DrawsInTheOrderArrivalThenService)
+{
+    Rand_seed(42);
+    Q_base q({0, 0, 1, -1, 1.0, 1.0, 2.0, 0.5, 1, 1, 100}, table, messages);
+    Rand_seed(42);
+    const double first = -2.0 * std::log(Uniform());
+    const double gap = -2.0 * std::log(Uniform());
+    const double service = -0.5 * std::log(Uniform());
+    EXPECT_EQ(q.t_next_arr, first);
+    Rand_seed(42);
+    Uniform();  // replay the constructor's draw
+    q.Arrival(list);
+    EXPECT_EQ(q.t_next_arr, first + gap);
+    EXPECT_EQ(q.dep_time[0], service + first);
+}
+
+TEST_F(Model, ErlangDrawOfHugeOrderStaysFinite)
+{
+    Rand_seed(3);
+    Q_params params = Constant(1, 1.0, 100);
+    params.model = 1;
+    params.k = 5000;  // the product of 5000 uniforms underflows to 0
+    Q_base q(params, table, messages);
+    const double t = q.Srv_time();
+    EXPECT_TRUE(std::isfinite(t));
+    EXPECT_GT(t, 0.5);
+    EXPECT_LT(t, 1.5);
+}
+
+TEST_F(Model, OverloadedRunDrainsEveryone)
+{
+    Rand_seed(5);
+    Q_base q({0, 0, 2, -1, 1.0, 1.0, 0.25, 1.0, 1, 1, 200}, table, messages);
+    q.Run(false);
+    EXPECT_EQ(q.idle, 2);
+    EXPECT_EQ(q.q_len, 0);
+    EXPECT_EQ(q.sys_n, 0);
+    EXPECT_GT(q.q_max, 100);
+    EXPECT_GT(q.now, 200.0);  // served after T
+    EXPECT_EQ(table.Cell(1, 1), "200");  // the table was filled at T, not at the end
+}
+
+TEST_F(Model, TooManyServersIsAnAllocationFailure)
+{
+    Rand_seed(1);
+    EXPECT_THROW(Q_base(Constant(max_servers + 1, 1.0, 10), table, messages), Fatal_error);
+    try {
+        Q_base q(Constant(2147483647, 1.0, 10), table, messages);
+        ADD_FAILURE();
+    } catch (const Fatal_error& e) {
+        EXPECT_STREQ(e.what(), "Memory Allocation Error!!!!");
+    }
+}
+
+TEST(Drawing, OffTouchesNoView)
+{
+    Rand_seed(9);
+    Result_table table;
+    Recording_sink messages;
+    Failing_view view;
+    Q_base q({1, 0, 2, 5, 1.0, 1.0, 1.0, 1.5, 1, 2, 50}, table, messages, view);
+    q.Run(false);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(Drawing, OnReportsEachEventInOrder)
+{
+    Rand_seed(9);
+    Result_table table;
+    Recording_sink messages;
+    Recording_view view;
+    Q_base q({3, 0, 2, -1, 1.0, 1.0, 1.0, 0.75, 1, 1, 3}, table, messages, view);
+    const double t1 = q.t_next_arr;
+    q.Run(true);
+    using V = Recording_view;
+    ASSERT_GE(view.calls.size(), 7u);
+    const std::vector<std::string> first_event = {
+        "point 2 3 1 '0'", "point 3 3 2.5 ''", "point 1 " + V::Num(t1) + " 0 '0'", "point 1 " + V::Num(t1) + " 0 '0'",
+        "bar " + V::Num(t1) + " " + V::Num(t1 + 0.75) + " 1 '' 255", "progress " + std::to_string(static_cast<int>(t1)),
+    };
+    EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 6), first_event);
+    EXPECT_EQ(view.calls.back(), "results");
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "results"), 1);
+}

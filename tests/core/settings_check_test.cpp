@@ -1,0 +1,111 @@
+#include "controls.h"
+#include "errors.h"
+#include "settings_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(ReadSingleRun, EachCheckInOrderWithItsMessageAndUndo)
+{
+    struct Case {
+        const char* why;
+        std::function<void(Form_texts&)> change;
+        const char* message;
+        std::vector<std::string> undo;
+    };
+    const Case cases[] = {
+        {"r below 1, before a bad k", [](Form_texts& f) { f.Edit9 = "0"; f.Edit10 = "x"; }, "r≧1にしてください", {"Edit9"}},
+        {"k checked even for constant service", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton3 = true; f.Edit10 = "0"; },
+         "k≧1にしてください", {"Edit10"}},
+        {"s below 1", [](Form_texts& f) { f.Edit1 = "0"; }, "1≦sにしてください", {"Edit1"}},
+        {"N below 1 reverts nothing", [](Form_texts& f) { f.CheckBox2 = false; f.Edit8 = "-5"; }, "1≦Nにしてください", {}},
+        {"Min equal to Max", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "0.35"; },
+         "Min<Max にしてください", {"Edit4", "Edit7"}},
+        {"Min above Max in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "6"; f.Edit7 = "2"; },
+         "Min<Max にしてください", {"Edit4", "Edit7"}},
+        {"rho above 1", [](Form_texts& f) { f.Edit1 = "3"; }, "ρ<1にしてください", {}},
+        {"T below 1", [](Form_texts& f) { f.Edit6 = "0.5"; }, "1≦tにしてください", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Form_texts form = Default_form();
+        c.change(form);
+        Q_params params{};
+        const Check_result result = Read_single_run(form, params);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.undo, c.undo);
+    }
+}
+
+TEST(ReadSingleRun, MapsTheFormToParameters)
+{
+    struct Case {
+        const char* why;
+        std::function<void(Form_texts&)> change;
+        Q_params expected;
+    };
+    const Case cases[] = {
+        {"defaults: Erlang k 2, unbounded", [](Form_texts&) {}, {1, 0, 4, -1, 1.0, 1.0, 1 / 0.80, 1 / 0.25, 1, 2, 1000}},
+        {"k 1 is exponential; N read when bounded", [](Form_texts& f) { f.Edit10 = "1"; f.CheckBox2 = false; },
+         {0, 0, 4, 20, 1.0, 1.0, 1 / 0.80, 1 / 0.25, 1, 1, 1000}},
+        {"uniform in rates: harmonic srv_mean", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit3 = "junk"; },
+         {2, 0, 4, -1, 1 / 0.15, 1 / 0.35, 1 / 0.80, 1 / ((0.15 + 0.35) * 0.5), 1, 2, 1000}},
+        {"uniform in times", [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "2"; f.Edit7 = "6"; f.Edit2 = "2"; },
+         {2, 1, 4, -1, 1 / (1 / 6.0), 1 / (1 / 2.0), 1 / (1 / 2.0), 1 / ((1 / 6.0 + 1 / 2.0) * 0.5), 1, 2, 1000}},
+        {"time entry: reciprocal of the reciprocal", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit2 = "0.3"; f.Edit3 = "0.7"; f.RadioButton1 = false; f.RadioButton3 = true; },
+         {3, 1, 4, -1, 1.0, 1.0, 1 / (1 / 0.3), 1 / (1 / 0.7), 1, 2, 1000}},
+        {"rho exactly 1 passes", [](Form_texts& f) { f.Edit2 = "1"; f.Edit6 = "1"; }, {1, 0, 4, -1, 1.0, 1.0, 1.0, 4.0, 1, 2, 1}},
+        {"rho above 1 allowed", [](Form_texts& f) { f.Edit1 = "1"; f.CheckBox1 = true; f.Edit8 = "junk"; },
+         {1, 0, 1, -1, 1.0, 1.0, 1 / 0.80, 1 / 0.25, 1, 2, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Form_texts form = Default_form();
+        c.change(form);
+        Q_params p{};
+        ASSERT_TRUE(Read_single_run(form, p).ok);
+        const Q_params& e = c.expected;
+        EXPECT_EQ(p.model, e.model);
+        EXPECT_EQ(p.unit, e.unit);
+        EXPECT_EQ(p.s, e.s);
+        EXPECT_EQ(p.N, e.N);
+        EXPECT_EQ(p.t_max, e.t_max);
+        EXPECT_EQ(p.t_min, e.t_min);
+        EXPECT_EQ(p.arr_mean, e.arr_mean);
+        EXPECT_EQ(p.srv_mean, e.srv_mean);
+        EXPECT_EQ(p.r, e.r);
+        EXPECT_EQ(p.k, e.k);
+        EXPECT_EQ(p.T, e.T);
+    }
+}
+
+TEST(ReadSingleRun, TextsThatAreNotNumbersAndZeroDivisorsAreErrors)
+{
+    struct Case {
+        const char* why;
+        std::function<void(Form_texts&)> change;
+        bool conversion;  // else a division
+    };
+    const Case cases[] = {
+        {"lambda not a number", [](Form_texts& f) { f.Edit2 = "abc"; }, true},
+        {"r with a fraction", [](Form_texts& f) { f.Edit9 = "1.5"; }, true},
+        {"T left empty", [](Form_texts& f) { f.Edit6 = ""; }, true},
+        {"N not a number while bounded", [](Form_texts& f) { f.CheckBox2 = false; f.Edit8 = "x"; }, true},
+        {"mean time 0 in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit3 = "0"; }, false},
+        {"mu 0 in rate entry", [](Form_texts& f) { f.Edit3 = "0"; }, false},
+        {"lambda 0 in rate entry", [](Form_texts& f) { f.Edit2 = "0"; }, false},
+        {"uniform Min 0 in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "0"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Form_texts form = Default_form();
+        c.change(form);
+        Q_params p{};
+        if (c.conversion)
+            EXPECT_THROW(Read_single_run(form, p), Convert_error);
+        else
+            EXPECT_THROW(Read_single_run(form, p), Calc_error);
+    }
+}
