@@ -1,0 +1,257 @@
+#include "tmyexp.h"
+
+#include "checked_math.h"
+#include "number_read.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr int int_max = std::numeric_limits<int>::max();
+
+// A real row's box in single precision; a value beyond float's range would
+// become an infinity.
+float Single(double value)
+{
+    if (std::fabs(value) > std::numeric_limits<float>::max()) throw Calc_error(overflow_text);
+    return static_cast<float>(value);
+}
+
+// How many passes a row's loop is predicted to make. From above To makes none.
+long long Factor(const Int_row& row)
+{
+    if (row.from > row.to) return 0;
+    return (static_cast<long long>(row.to) - row.from) / row.step + 1;
+}
+
+// The quotient is taken in extended precision from the stored floats and
+// truncated, so it can predict one pass more than the single-precision loop
+// makes (0.1 to 10 by 0.1 counts 100 and passes 99 times).
+long long Factor(const Real_row& row)
+{
+    if (row.from > row.to) return 0;
+    const long double passes = (static_cast<long double>(row.to) - row.from) / row.step;
+    if (!(passes < int_max)) throw Calc_error(overflow_text);
+    return static_cast<long long>(passes) + 1;
+}
+
+void Read_boxes(Int_row& row, const std::string& from, const std::string& to, const std::string& step)
+{
+    row.from = Read_int(from);
+    row.to = Read_int(to);
+    row.step = Read_int(step);
+}
+
+void Read_boxes(Real_row& row, const std::string& from, const std::string& to, const std::string& step)
+{
+    row.from = Single(Read_double(from));
+    row.to = Single(Read_double(to) + 1e-6f);  // keeps To inside although the float sum drifts above it
+    row.step = Single(Read_double(step));
+}
+
+// Reads a row that is on and multiplies its predicted passes into runs.
+// False, with the refusal set, when its step is 0 or below: such a loop
+// would never leave its From.
+template <typename Row>
+bool Read_sweep(Row& row, const char* name, const std::string& from, const std::string& to, const std::string& step,
+                long long& runs, std::string& refusal)
+{
+    Read_boxes(row, from, to, step);
+    if (!(row.step > 0)) {
+        refusal = std::string(name) + "のStep>0にしてください";
+        return false;
+    }
+    runs *= Factor(row);
+    if (runs > int_max) throw Calc_error(overflow_text);
+    return true;
+}
+
+float First(const Int_row& row) { return static_cast<float>(row.from); }
+float First(const Real_row& row) { return row.from; }
+bool Within(const Int_row& row, float value) { return row.to >= value; }
+bool Within(const Real_row& row, float value) { return value <= row.to; }
+
+}  // namespace
+
+Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
+    : form(form), table(table), messages(messages), progress(progress)
+{
+}
+
+std::string Tmyexp::ReadSettings()
+{
+    trials = Read_int(form.Edit35);
+    if (trials < 0) return "試行回数≧0にしてください";
+    long long runs = trials;
+    file_name = form.Edit36.empty() ? "Tavrel_data.txt" : form.Edit36;
+    model = form.RadioGroup1 + 1;
+    unit = form.RadioGroup2;
+    T = Read_int(form.Edit6);  // a batch takes a whole number: "1000.5" does not convert here
+
+    // A row that is off takes its parameter from the settings page; in time
+    // entry Min. is the shorter time and so the faster rate.
+    std::string refusal;
+    r_row.on = form.CheckBox4;
+    if (!r_row.on) r = Read_int(form.Edit9);
+    else if (!Read_sweep(r_row, "r", form.Edit11, form.Edit12, form.Edit13, runs, refusal)) return refusal;
+    lambda_row.on = form.CheckBox5;
+    if (!lambda_row.on) lambda = Rate(Read_double(form.Edit2));
+    else if (!Read_sweep(lambda_row, "λ", form.Edit14, form.Edit15, form.Edit16, runs, refusal)) return refusal;
+    k_row.on = form.CheckBox6;
+    if (!k_row.on) k = Read_int(form.Edit10);
+    else if (!Read_sweep(k_row, "k", form.Edit23, form.Edit24, form.Edit25, runs, refusal)) return refusal;
+    mu_row.on = form.CheckBox7;
+    if (!mu_row.on) mu = Rate(Read_double(form.Edit3));
+    else if (!Read_sweep(mu_row, "μ", form.Edit26, form.Edit27, form.Edit28, runs, refusal)) return refusal;
+    min_row.on = form.CheckBox8;
+    if (!min_row.on) (unit == 0 ? min_rate : max_rate) = Rate(Read_double(form.Edit4));
+    else if (!Read_sweep(min_row, "Min.", form.Edit29, form.Edit30, form.Edit31, runs, refusal)) return refusal;
+    max_row.on = form.CheckBox9;
+    if (!max_row.on) (unit == 0 ? max_rate : min_rate) = Rate(Read_double(form.Edit7));
+    else if (!Read_sweep(max_row, "Max.", form.Edit32, form.Edit33, form.Edit34, runs, refusal)) return refusal;
+    s_row.on = form.CheckBox10;
+    if (!s_row.on) s = Read_int(form.Edit1);
+    else if (!Read_sweep(s_row, "s", form.Edit17, form.Edit18, form.Edit19, runs, refusal)) return refusal;
+    N_row.on = form.CheckBox11;
+    if (!N_row.on) N = form.CheckBox2 ? -1 : Read_int(form.Edit8);
+    else if (!Read_sweep(N_row, "N", form.Edit20, form.Edit21, form.Edit22, runs, refusal)) return refusal;
+
+    progress.Set_maximum(static_cast<int>(runs));
+    return {};
+}
+
+Batch_outcome Tmyexp::Run()
+{
+    const std::string refusal = ReadSettings();
+    if (!refusal.empty()) {
+        messages.Show_message(refusal);
+        return Batch_outcome::refused;
+    }
+    if (!outfile.Open(file_name)) {
+        messages.Show_message(File_message("を開けません"));
+        return Batch_outcome::refused;
+    }
+    try {
+        Walk(0);
+    } catch (...) {
+        // The lines written so far stay in the file; the caller reports the error.
+        q.reset();
+        if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
+        throw;
+    }
+    if (!outfile.Close()) {
+        messages.Show_message(File_message("に書き込めませんでした"));
+        return Batch_outcome::write_failed;
+    }
+    return Batch_outcome::completed;
+}
+
+// The running value is single precision for every row and reaches each value
+// by adding the step to the one before, so each value carries the rounding of
+// every addition before it.
+template <typename Row, typename Set>
+void Tmyexp::Walk_row(const Row& row, int level, Set set)
+{
+    float value = First(row);
+    while (Within(row, value)) {
+        if (row.on) set(value);
+        Walk(level + 1);
+        const float next = row.step + value;
+        // A step lost in rounding (a tiny step on a large value) would repeat
+        // the same value for ever.
+        if (!(next > value)) break;
+        value = next;
+    }
+}
+
+// One loop level per row, outermost first. Every level runs, also for a row
+// that is off (it passes once), so the order of combinations is fixed.
+void Tmyexp::Walk(int level)
+{
+    switch (level) {
+    case 0: return Walk_row(r_row, level, [this](float value) { r = Truncate_to_int(value); });
+    case 1: return Walk_row(lambda_row, level, [this](float value) { lambda = Rate(value); });
+    case 2: return Walk_row(k_row, level, [this](float value) { k = Truncate_to_int(value); });
+    case 3: return Walk_row(mu_row, level, [this](float value) { mu = Rate(value); });
+    case 4: return Walk_row(min_row, level, [this](float value) { (unit == 0 ? min_rate : max_rate) = Rate(value); });
+    case 5: return Walk_row(max_row, level, [this](float value) { (unit == 0 ? max_rate : min_rate) = Rate(value); });
+    case 6: return Walk_row(s_row, level, [this](float value) { s = Truncate_to_int(value); });
+    case 7: return Walk_row(N_row, level, [this](float value) { N = Truncate_to_int(value); });
+    default: return Combination();
+    }
+}
+
+void Tmyexp::Combination()
+{
+    const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
+    // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
+    const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
+    if (runs_model == 2) mu = Checked((max_rate + min_rate) * 0.5);
+    if (!valid) return;
+
+    arr_mean = Divide(1.0, lambda);
+    srv_mean = Divide(1.0, mu);
+    t_min = Divide(1.0, max_rate);
+    t_max = Divide(1.0, min_rate);
+    const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
+    for (int trial = 0; trial < trials; ++trial) {
+        try {
+            q = std::make_unique<Q_base>(params, table, messages);
+        } catch (const std::bad_alloc&) {
+            throw Fatal_error(memory_error_text);
+        }
+        q->Run(false);
+        WriteTrial(trial);
+        q.reset();
+        progress.Advance();
+    }
+}
+
+void Tmyexp::WriteTrial(int trial)
+{
+    // The table's rows are the file's columns; field 1 of every line is the
+    // row-0 cell of its kind, so the three kinds of line align.
+    if (trial == 0) {
+        outfile << "\n\n";
+        outfile << "s=" << s << "\t";
+        if (N == -1) outfile << "N=∞\t";
+        else outfile << "N=" << N << "\t";
+        outfile << "μ=" << mu << "\tλ=" << lambda << "\tr=" << r << "\tk=" << k << "\t";
+        if (model == 2) outfile << "Min=" << min_rate << "\tMax=" << max_rate << "\t";
+        outfile << "\n";
+        for (int row = 0; row < table.Row_count(); ++row) outfile << table.Cell(0, row) << "\t";
+        outfile << "\n";
+        for (int row = 0; row < table.Row_count(); ++row) {
+            const std::string& theory = table.Cell(2, row);
+            if (!theory.empty()) outfile << "(" << theory << ")";
+            outfile << "\t";
+        }
+        outfile << "\n\n";
+    }
+    outfile << "試行 " << trial + 1 << "\t";
+    for (int row = 1; row < table.Row_count(); ++row) outfile << table.Cell(1, row) << "\t";
+    outfile << "\n";
+}
+
+double Tmyexp::Rate(double entry) const
+{
+    return unit == 0 ? entry : Divide(1.0, entry);
+}
+
+std::string Tmyexp::File_message(const char* what) const
+{
+    return "結果ファイル " + file_name + " " + what + ": " + outfile.Failure();
+}
+
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
+{
+    std::unique_ptr<Tmyexp> experiment;
+    try {
+        experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
+    } catch (const std::bad_alloc&) {
+        throw Fatal_error("Memory Allocation Error(Tmyexp)");
+    }
+    return experiment->Run();
+}

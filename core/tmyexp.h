@@ -1,0 +1,104 @@
+// One batch experiment: fixed values, eight sweep rows, trials per combination and the result file.
+#pragma once
+#include "batch_progress.h"
+#include "exp.h"
+#include "form_texts.h"
+#include "result_file.h"
+
+#include <memory>
+#include <string>
+
+// One swept parameter. Its loop starts at from and passes while it has not
+// gone beyond to, each next value being step + the previous one in single
+// precision. The defaults make a row that is off pass exactly once.
+template <typename Value>
+struct Sweep_row {
+    bool on = false;  // the row sweeps; off, its parameter keeps the settings page's value
+    Value from = 0;
+    Value to = 1;     // a real row's to already holds the 1e-6 tolerance
+    Value step = 2;
+};
+using Int_row = Sweep_row<int>;
+using Real_row = Sweep_row<float>;
+
+// How a batch ended without an error; an error (Convert_error, Calc_error,
+// Fatal_error) propagates instead, after the file is closed with what was written.
+enum class Batch_outcome {
+    completed,     // every combination walked, the file written and closed
+    refused,       // a setting was refused or the file could not be opened: a message, nothing ran
+    write_failed,  // walked to its end, but lines were lost: a message named the file and the reason
+};
+
+class Tmyexp {
+public:
+    // Reads nothing yet; the settings are read by Run. The references must
+    // outlive the experiment.
+    Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);
+    Tmyexp(const Tmyexp&) = delete;
+    Tmyexp& operator=(const Tmyexp&) = delete;
+
+    // The whole batch: ReadSettings, open the file, every combination of the
+    // rows (r, lambda, k, mu, Min., Max., s, N nested outermost first) with
+    // trials runs each, drawing off, one line per run. A refusal or a file that
+    // cannot be opened shows a message and runs nothing. Throws what a read,
+    // a division or a run throws (Fatal_error(memory_error_text) when a model
+    // cannot be allocated).
+    Batch_outcome Run();
+
+    // Fills the members from the form and sets the progress maximum to the
+    // predicted number of runs. Returns the message refusing a negative trial
+    // count or a step of 0 or less in a row that is on, empty when accepted.
+    // Throws Convert_error for a text that is not the number its box holds and
+    // Calc_error for a reciprocal of 0 or a count beyond the int range.
+    std::string ReadSettings();
+
+    // Copies the results table to the file: on trial 0 the combination's header
+    // block first, then the trial's line of measured values.
+    void WriteTrial(int trial);
+
+    std::unique_ptr<Q_base> q;  // the model of the trial now running
+    int s = 0;                  // servers
+    int r = 0;                  // Erlang order of the inter-arrival times
+    int k = 0;                  // Erlang order of the service times
+    int unit = 0;               // RadioGroup2: 0 rates, 1 times
+    int N = 0;                  // capacity; -1 unbounded
+    double lambda = 0;          // arrivals per t
+    double mu = 0;              // services per t per server
+    double min_rate = 0;        // uniform service: the slower rate
+    double max_rate = 0;        // uniform service: the faster rate
+    double T = 0;               // end time of every run
+    double t_max = 0;           // 1 / min_rate
+    double t_min = 0;           // 1 / max_rate
+    double arr_mean = 0;        // 1 / lambda
+    double srv_mean = 0;        // 1 / mu
+    int trials = 0;             // runs per combination
+    int model = 0;              // RadioGroup1 + 1: 1 Erlang, 2 uniform, 3 constant
+    std::string file_name;      // result file path
+    Int_row r_row;
+    Real_row lambda_row;
+    Int_row k_row;
+    Real_row mu_row;
+    Real_row min_row;
+    Real_row max_row;
+    Int_row s_row;
+    Int_row N_row;
+
+private:
+    void Walk(int level);
+    template <typename Row, typename Set>
+    void Walk_row(const Row& row, int level, Set set);
+    void Combination();
+    double Rate(double entry) const;  // an entry or a swept value as a rate, by unit
+    std::string File_message(const char* what) const;
+
+    const Form_texts& form;
+    Result_table& table;
+    Message_sink& messages;
+    Batch_progress& progress;
+    Result_file outfile;
+};
+
+// The batch start of START!: a fresh Tmyexp, run and released. Throws
+// Fatal_error("Memory Allocation Error(Tmyexp)") when it cannot be allocated,
+// and whatever Tmyexp::Run throws.
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);
