@@ -1,7 +1,91 @@
 #include "run.h"
 
-int Run_batch(const Cli_options&, std::ostream&, std::ostream& err)
+#include "tmyexp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The window's progress bar, as one line on a terminal: drawn only when
+// standard error is one, so a redirected stderr holds the messages alone.
+// Redrawn a few times a second at most; wiped before each message and at the end.
+class Terminal_progress : public Batch_progress {
+public:
+    Terminal_progress(std::ostream& err, bool shown) : err(err), enabled(shown) {}
+    ~Terminal_progress() override { Wipe(); }
+
+    void Set_maximum(int count) override
+    {
+        maximum = count;
+        Draw();
+    }
+
+    void Advance() override
+    {
+        ++position;
+        if (!enabled) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (position == maximum || now - last_draw >= std::chrono::milliseconds(100)) Draw();
+    }
+
+    void Wipe()
+    {
+        if (!drawn) return;
+        err << "\r\033[K" << std::flush;
+        drawn = false;
+    }
+
+private:
+    void Draw()
+    {
+        if (!enabled) return;
+        constexpr int width = 30;
+        const long long filled = maximum > 0 ? std::min<long long>(width, 1LL * position * width / maximum) : 0;
+        err << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(width - filled), '-')
+            << "] " << position << "/" << maximum << std::flush;
+        drawn = true;
+        last_draw = std::chrono::steady_clock::now();
+    }
+
+    std::ostream& err;
+    const bool enabled;
+    bool drawn = false;
+    int maximum = 0;
+    int position = 0;
+    std::chrono::steady_clock::time_point last_draw;
+};
+
+// The messages of a batch, one line each, with the bar out of their way.
+class Batch_sink : public Message_sink {
+public:
+    Batch_sink(std::ostream& err, Terminal_progress& bar) : err(err), bar(bar) {}
+    void Show_message(const std::string& text) override
+    {
+        bar.Wipe();
+        err << text << '\n' << std::flush;
+    }
+
+private:
+    std::ostream& err;
+    Terminal_progress& bar;
+};
+
+}  // namespace
+
+int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
 {
-    err << "tavrel-sim: --batch is not available yet\n";
+    Terminal_progress bar(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    Batch_sink messages(err, bar);
+    Result_table table;
+    // An error leaves through here; the bar wipes itself before the caller prints it.
+    switch (Batch_start(options.form, table, messages, bar)) {
+    case Batch_outcome::completed: return 0;
+    case Batch_outcome::refused: return 2;
+    case Batch_outcome::write_failed: return 2;
+    }
     return 2;
 }

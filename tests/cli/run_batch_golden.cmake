@@ -1,0 +1,41 @@
+# Runs tavrel-sim with ARGS (a ;-list) in WORKDIR and checks a batch: standard
+# output empty, standard error and exit status as NAME.err and NAME.status in
+# EXPECTED (a missing .err means "must be empty"), and the result file OUTFILE
+# byte for byte as NAME.txt; without NAME.txt the file must not be created.
+file(REMOVE ${WORKDIR}/${OUTFILE})
+execute_process(COMMAND ${TAVREL_SIM} ${ARGS}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
+                WORKING_DIRECTORY ${WORKDIR})
+set(expected_err "")
+if(EXISTS ${EXPECTED}/${NAME}.err)
+  file(READ ${EXPECTED}/${NAME}.err expected_err)
+endif()
+file(READ ${EXPECTED}/${NAME}.status expected_status)
+string(STRIP "${expected_status}" expected_status)
+set(failed "")
+if(NOT status STREQUAL expected_status)
+  string(APPEND failed "exit status ${status}, expected ${expected_status}\n")
+endif()
+if(NOT out STREQUAL "")
+  string(APPEND failed "standard output is not empty:\n${out}\n")
+endif()
+if(NOT err STREQUAL expected_err)
+  string(APPEND failed "standard error differs:\n${err}\n")
+endif()
+if(EXISTS ${EXPECTED}/${NAME}.txt)
+  if(NOT EXISTS ${WORKDIR}/${OUTFILE})
+    string(APPEND failed "${OUTFILE} was not written\n")
+  else()
+    # HEX keeps every byte: CR LF, tabs and Shift-JIS as they are.
+    file(READ ${WORKDIR}/${OUTFILE} written HEX)
+    file(READ ${EXPECTED}/${NAME}.txt expected_file HEX)
+    if(NOT written STREQUAL expected_file)
+      string(APPEND failed "${OUTFILE} differs from ${NAME}.txt\n")
+    endif()
+  endif()
+elseif(EXISTS ${WORKDIR}/${OUTFILE})
+  string(APPEND failed "${OUTFILE} was created\n")
+endif()
+if(failed)
+  message(FATAL_ERROR "${NAME}: ${failed}")
+endif()
