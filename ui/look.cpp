@@ -1,0 +1,106 @@
+#include "look.h"
+
+#include "controls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+namespace {
+
+const Control_row& Row(const char* name)
+{
+    const Control_row* row = Find_control(name);
+    if (!row) throw std::logic_error(std::string("no such control: ") + name);
+    return *row;
+}
+
+QFont Face(const QStringList& families, int pixels, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+QFont Gothic(int pixels, bool bold)
+{
+    return Face({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}, pixels, bold);
+}
+
+QFont Mincho(int pixels, bool bold)
+{
+    return Face({"ＭＳ Ｐ明朝", "IPAPMincho", "IPAMincho", "IPAPGothic", "Noto Serif CJK JP"}, pixels, bold);
+}
+
+void Place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+}
+
+QLabel* Make_label(QWidget* parent, const char* name, const char* caption, const QFont& font)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit* Make_edit(QWidget* parent, const char* name, const QFont& font)
+{
+    auto* edit = new QLineEdit(QString::fromUtf8(Row(name).default_text), parent);
+    edit->setObjectName(name);
+    edit->setFont(font);
+    Set_field(edit, true);
+    return edit;
+}
+
+QCheckBox* Make_check(QWidget* parent, const char* name, const char* caption, const QFont& font)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(name);
+    box->setFont(font);
+    box->setChecked(std::string(Row(name).default_text) == "1");
+    return box;
+}
+
+QRadioButton* Make_radio(QWidget* parent, const char* name, const char* caption, const QFont& font)
+{
+    auto* button = new QRadioButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setFont(font);
+    button->setChecked(std::string(Row(name).default_text) == "1");
+    return button;
+}
+
+void Set_field(QLineEdit* edit, bool on)
+{
+    edit->setEnabled(on);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, on ? colours::clWindow : colours::clBtnFace);  // every state, disabled included
+    edit->setPalette(palette);
+}
+
+QColor Field_colour(const QLineEdit* edit)
+{
+    return edit->palette().color(QPalette::Base);
+}
+
+void Set_panel_colour(QWidget* panel, const QColor& colour)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+QColor Panel_colour(const QWidget* panel)
+{
+    return panel->palette().color(QPalette::Window);
+}

@@ -1,0 +1,30 @@
+// StringGrid1's cells: a read-only view of the results table.
+#pragma once
+#include <QAbstractTableModel>
+
+class Result_table;
+
+// Table row 0 (the model label, "計測値", "理論値") is the grid's fixed heading
+// row, shown as the horizontal header; model row i is table row i + 1.
+// Column 0 holds the names: shown, never selectable.
+class Result_table_model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit Result_table_model(const Result_table& table, QObject* parent = nullptr);
+
+    // Call after a run or batch has written the table.
+    void Refresh();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const Result_table& table;
+};
+
+// The cells of columns left ... right and table rows top ... bottom as the
+// clipboard gets them: a tab after every cell, a line feed after every row.
+QString Cells_text(const Result_table& table, int left, int top, int right, int bottom);

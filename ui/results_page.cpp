@@ -1,0 +1,124 @@
+#include "results_page.h"
+
+#include "gantt_series.h"
+#include "look.h"
+#include "result_table_model.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+
+#include <qcustomplot.h>
+
+namespace {
+
+QCustomPlot* Make_chart(QWidget* parent, const char* name, const char* bottom_title, const char* left_title)
+{
+    auto* chart = new QCustomPlot(parent);
+    chart->setObjectName(name);
+    chart->setBackground(colours::clBtnFace);
+    chart->axisRect()->setBackground(Qt::NoBrush);
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->setLabelFont(Mincho(12, true));
+        axis->setTickLabelFont(Mincho(12));
+    }
+    chart->xAxis->setLabel(QString::fromUtf8(bottom_title));
+    chart->yAxis->setLabel(QString::fromUtf8(left_title));
+    chart->setSelectionRectMode(QCP::srmZoom);
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Until the first run the chart takes no mouse input and shows no menu.
+    chart->setEnabled(false);
+    return chart;
+}
+
+// A bar series as the charts use it: lime, no outline, not in a legend.
+QCPBars* Make_edge_bars(QCustomPlot* chart)
+{
+    auto* bars = new QCPBars(chart->xAxis, chart->yAxis);
+    bars->setPen(Qt::NoPen);
+    bars->setBrush(colours::clLime);
+    bars->setWidthType(QCPBars::wtAbsolute);
+    bars->setWidth(3);
+    bars->removeFromLegend();
+    return bars;
+}
+
+QMenu* Make_menu(QWidget* owner, const char* name)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(name);
+    QObject::connect(owner, &QWidget::customContextMenuRequested, menu,
+                     [owner, menu](const QPoint& at) { menu->popup(owner->mapToGlobal(at)); });
+    return menu;
+}
+
+QAction* Make_item(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    return item;
+}
+
+}  // namespace
+
+Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(parent)
+{
+    setObjectName("TabSheet2");
+
+    Chart1 = Make_chart(this, "Chart1", "時間（t）", "待ち行列数（人）");
+    Place(Chart1, 8, 13, 321, 177);
+    Series1 = Chart1->addGraph();
+    Series1->setObjectName("Series1");
+    Series1->setPen(Qt::NoPen);
+    Series1->setBrush(colours::clRed);
+    Series1->setLineStyle(QCPGraph::lsLine);  // the points come in pairs that already form the steps
+    Series2 = Make_edge_bars(Chart1);
+    Series2->setObjectName("Series2");
+    PopupMenu1 = Make_menu(Chart1, "PopupMenu1");
+    N1 = Make_item(PopupMenu1, "N1", "Copy to Clipboard");
+    SaveasBitmap1 = Make_item(PopupMenu1, "SaveasBitmap1", "Save as Bitmap");
+
+    Chart3 = Make_chart(this, "Chart3", "時間（t）", "窓口No.");
+    Place(Chart3, 8, 197, 321, 177);
+    Series102 = new Gantt_series(Chart3->xAxis, Chart3->yAxis);
+    Series102->setObjectName("Series102");
+    Series3 = Make_edge_bars(Chart3);
+    Series3->setObjectName("Series3");
+    // Servers sit on whole numbers; ticks thin out in steps of whole servers.
+    QSharedPointer<QCPAxisTickerFixed> servers(new QCPAxisTickerFixed);
+    servers->setTickStep(1.0);
+    servers->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    Chart3->yAxis->setTicker(servers);
+    PopupMenu2 = Make_menu(Chart3, "PopupMenu2");
+    CopytoClipboad1 = Make_item(PopupMenu2, "CopytoClipboad1", "Copy to Clipboard");
+    SaveasBitmap2 = Make_item(PopupMenu2, "SaveasBitmap2", "Save as Bitmap");
+
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->setFont(Gothic(12, true));
+    StringGrid1->setModel(&grid);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->horizontalHeader()->setFont(Gothic(12, true));
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->horizontalHeader()->setFixedHeight(20);
+    StringGrid1->setCornerButtonEnabled(false);
+    // A reset of the model sizes the header anew.
+    const auto column_widths = [this] {
+        StringGrid1->setColumnWidth(0, 122);
+        StringGrid1->setColumnWidth(1, 59);
+        StringGrid1->setColumnWidth(2, 53);
+    };
+    column_widths();
+    connect(&grid, &QAbstractItemModel::modelReset, this, column_widths);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Place(StringGrid1, 336, 12, 257, 361);
+    PopupMenu3 = Make_menu(StringGrid1, "PopupMenu3");
+    CopytoClipboad2 = Make_item(PopupMenu3, "CopytoClipboad2", "Copy to Clipboard");
+}

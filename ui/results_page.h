@@ -1,0 +1,36 @@
+// TabSheet2 "結果": the line-length chart, the servers' chart and the results grid.
+#pragma once
+#include <QWidget>
+
+class Gantt_series;
+class QAction;
+class QCPBars;
+class QCPGraph;
+class QCustomPlot;
+class QMenu;
+class QTableView;
+class Result_table_model;
+
+class Results_page : public QWidget {
+    Q_OBJECT
+public:
+    explicit Results_page(Result_table_model& grid, QWidget* parent = nullptr);
+
+    // Chart1: the line length over time.
+    QCustomPlot* Chart1;
+    QCPGraph* Series1;   // red step area
+    QCPBars* Series2;    // lime, keeps the axes reaching T and one above the longest line
+    QMenu* PopupMenu1;
+    QAction *N1, *SaveasBitmap1;
+
+    // Chart3: the busy periods of the servers.
+    QCustomPlot* Chart3;
+    Gantt_series* Series102;
+    QCPBars* Series3;    // lime, keeps the axes reaching T and half a row above the top server
+    QMenu* PopupMenu2;
+    QAction *CopytoClipboad1, *SaveasBitmap2;
+
+    QTableView* StringGrid1;
+    QMenu* PopupMenu3;
+    QAction* CopytoClipboad2;
+};

@@ -1,0 +1,360 @@
+#include "tform1.h"
+
+#include "batch_page.h"
+#include "checked_math.h"
+#include "controls.h"
+#include "errors.h"
+#include "exp.h"
+#include "look.h"
+#include "qt_message_sink.h"
+#include "radio_group.h"
+#include "result_table_model.h"
+#include "results_page.h"
+#include "settings_check.h"
+#include "settings_display.h"
+#include "settings_page.h"
+#include "window_view.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <qcustomplot.h>
+
+#include <new>
+
+namespace {
+
+const char* const bmp_filter = "BMPファイル(*.bmp)";
+constexpr Q_colour placeholder_colour{0xF0, 0xF0, 0xF0};  // clBtnFace: unseen on the chart's ground
+
+QString Ask_save_file(QWidget* parent, const QString& filter)
+{
+    // These dialogs replace an existing file without asking.
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+// Counts the handlers running, however they end.
+class Running {
+public:
+    explicit Running(int& count) : count(count) { ++count; }
+    ~Running() { --count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& count;
+};
+
+}  // namespace
+
+TForm1::TForm1(Window_sink& messages, QWidget* parent)
+    : QWidget(parent), messages(messages), grid(new Result_table_model(table, this)), choose_file(Ask_save_file)
+{
+    setObjectName("Form1");
+    setWindowTitle("Tavrel Ver 2.10");
+    setFont(Gothic(12));
+    Set_panel_colour(this, colours::clBtnFace);
+    resize(609, 495);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->tabBar()->setFont(Gothic(15, true));
+    TabSheet1 = new Settings_page;
+    TabSheet2 = new Results_page(*grid);
+    TabSheet3 = new Batch_page;
+    PageControl1->addTab(TabSheet1, QString::fromUtf8("設定"));
+    PageControl1->addTab(TabSheet2, QString::fromUtf8("結果"));
+    PageControl1->addTab(TabSheet3, QString::fromUtf8("実験"));
+    PageControl1->setCurrentWidget(TabSheet1);
+    Place(PageControl1, 0, 16, 609, 409);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Place(ProgressBar1, 32, 448, 273, 16);
+
+    Button1 = new QPushButton("START!", this);
+    Button1->setObjectName("Button1");
+    Button1->setFont(Gothic(19, true));
+    Place(Button1, 400, 440, 81, 31);
+
+    Label18 = Make_label(this, "Label18", "待ち行列シミュレーション Tavrel", Gothic(12, true));
+    Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Place(Label18, 360, 480, 228, 14);
+
+    view = std::make_unique<Window_view>(*TabSheet2, *ProgressBar1, [this] {
+        grid->Refresh();
+        PageControl1->setCurrentWidget(TabSheet2);
+    });
+    batch_progress = std::make_unique<Window_batch_progress>(*ProgressBar1);
+
+    Connect_handlers();
+    Set_tab_order();
+}
+
+TForm1::~TForm1()
+{
+    // Closing moves the focus out of a field one last time: that is no leaving.
+    for (const auto& handler : exit_handlers) handler.first->removeEventFilter(this);
+}
+
+void TForm1::Set_file_chooser(File_chooser chooser) { choose_file = std::move(chooser); }
+
+void TForm1::Connect_handlers()
+{
+    Settings_page& page = *TabSheet1;
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(page.Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(page.RadioGroup2, &Radio_group::Clicked, this, [this] { Guarded([this] { RadioGroup2Click(); }); });
+    connect(page.CheckBox1, &QCheckBox::toggled, this, [this] { Guarded([this] { CheckBox1Click(); }); });
+    connect(page.CheckBox2, &QCheckBox::toggled, this, [this] { Guarded([this] { CheckBox2Click(); }); });
+    // Checking a model button fires its handler; unchecking the others fires nothing.
+    const auto on_check = [this](QRadioButton* button, void (TForm1::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked) Guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    on_check(page.RadioButton1, &TForm1::RadioButton1Click);
+    on_check(page.RadioButton2, &TForm1::RadioButton2Click);
+    on_check(page.RadioButton3, &TForm1::RadioButton3Click);
+
+    // Leaving a field is the focus moving elsewhere, whether or not the text
+    // changed, so it is watched as FocusOut rather than editingFinished.
+    exit_handlers = {
+        {page.Edit1, &TForm1::Edit1Exit}, {page.Edit2, &TForm1::Edit2Exit},  {page.Edit3, &TForm1::Edit3Exit},
+        {page.Edit4, &TForm1::Edit4Exit}, {page.Edit7, &TForm1::Edit7Exit},  {page.Edit9, &TForm1::Edit9Exit},
+        {page.Edit10, &TForm1::Edit10Exit},
+    };
+    for (const auto& handler : exit_handlers) handler.first->installEventFilter(this);
+
+    Results_page& results = *TabSheet2;
+    const auto on_menu = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on_menu(results.N1, &TForm1::N1Click);
+    on_menu(results.SaveasBitmap1, &TForm1::SaveasBitmap1Click);
+    on_menu(results.CopytoClipboad1, &TForm1::N2Click);
+    on_menu(results.SaveasBitmap2, &TForm1::SaveasBitmap2Click);
+    on_menu(results.CopytoClipboad2, &TForm1::CopytoClipboad2Click);
+}
+
+void TForm1::Set_tab_order()
+{
+    QList<QWidget*> order{Button1, PageControl1};
+    order += TabSheet1->Tab_order();
+    order += TabSheet3->Tab_order();
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && handlers_running == 0) {
+        // Another window (a message box, a menu) taking the focus is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const auto handler = exit_handlers.find(watched);
+        if (handler != exit_handlers.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Guarded([this, handler] { (this->*(handler->second))(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+template <class Step> void TForm1::Guarded(Step step)
+{
+    const Running running(handlers_running);
+    try {
+        step();
+    } catch (const Fatal_error& error) {
+        messages.Show_message(error.what());
+        // A model that could not be allocated ends the click; a broken customer
+        // list leaves nothing to trust, and the program ends.
+        if (std::string(error.what()) != memory_error_text) QCoreApplication::exit(1);
+    } catch (const std::bad_alloc&) {
+        messages.Show_message(memory_error_text);
+    } catch (const std::exception& error) {
+        messages.Show_error(error.what());
+    }
+}
+
+Form_texts TForm1::Read_form() const
+{
+    // A control not yet on its page keeps its default.
+    Form_texts form = Default_form();
+    for (const Control_row& row : controls) {
+        if (row.text) {
+            if (const auto* edit = findChild<QLineEdit*>(row.name)) form.*row.text = edit->text().toStdString();
+        } else if (row.checked) {
+            if (const auto* box = findChild<QAbstractButton*>(row.name)) form.*row.checked = box->isChecked();
+        } else if (row.index) {
+            if (const auto* group = findChild<Radio_group*>(row.name)) form.*row.index = group->ItemIndex();
+        }
+    }
+    return form;
+}
+
+void TForm1::Show_display(void (*step)(const Form_texts&, Settings_display&))
+{
+    Settings_display display;
+    try {
+        step(Read_form(), display);
+    } catch (...) {
+        Apply(display);
+        throw;
+    }
+    Apply(display);
+}
+
+void TForm1::Apply(const Settings_display& display)
+{
+    for (const Control_write& write : display.writes) {
+        QWidget* control = findChild<QWidget*>(QString::fromStdString(write.control));
+        if (!control) continue;  // a batch-page caption before that page has it
+        const QString text = QString::fromStdString(write.text);
+        switch (write.kind) {
+        case Control_write::Kind::Text:
+            if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+            else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
+            else if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(text);
+            else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+            break;
+        case Control_write::Kind::Enabled:
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) Set_field(edit, write.on);
+            break;
+        case Control_write::Kind::Warning:
+            Set_panel_colour(control, write.on ? colours::clRed : colours::clBtnFace);
+            break;
+        }
+    }
+    if (display.message.empty()) return;
+    messages.Show_message(display.message);
+    for (const std::string& control : display.undo) Undo(control);
+}
+
+void TForm1::Undo(const std::string& control)
+{
+    if (auto* edit = findChild<QLineEdit*>(QString::fromStdString(control))) edit->undo();
+}
+
+void TForm1::Button2Click() { Show_display(Update_rho); }
+void TForm1::RadioGroup2Click() { Show_display(::RadioGroup2_click); }
+void TForm1::Edit1Exit() { Show_display(Update_rho); }
+void TForm1::Edit2Exit() { Show_display(Edit2_exit); }
+void TForm1::Edit3Exit() { Show_display(Edit3_exit); }
+void TForm1::Edit4Exit() { Show_display(Edit4_exit); }
+void TForm1::Edit7Exit() { Show_display(Edit7_exit); }
+void TForm1::Edit9Exit() { Show_display(Edit9_exit); }
+void TForm1::Edit10Exit() { Show_display(Edit10_exit); }
+void TForm1::CheckBox1Click() { Show_display(::CheckBox1_click); }
+void TForm1::CheckBox2Click() { Show_display(::CheckBox2_click); }
+void TForm1::RadioButton1Click() { Show_display(::RadioButton1_click); }
+void TForm1::RadioButton2Click() { Show_display(::RadioButton2_click); }
+void TForm1::RadioButton3Click() { Show_display(::RadioButton3_click); }
+
+void TForm1::Button1Click()
+{
+    Guarded([this] {
+        Reset_charts();
+        Button1->setEnabled(false);
+        if (TabSheet3->CheckBox3->isChecked())
+            Batch_start();
+        else
+            Single_run();
+    });
+    // However the click ended: a run may have written the table before failing.
+    grid->Refresh();
+    Button1->setEnabled(true);
+    ProgressBar1->setValue(0);
+}
+
+void TForm1::Reset_charts()
+{
+    TabSheet2->Chart1->setEnabled(true);
+    TabSheet2->Chart3->setEnabled(true);
+    view->Clear();
+}
+
+void TForm1::Single_run()
+{
+    Q_params params{};
+    const Check_result check = Read_single_run(Read_form(), params);
+    if (!check.ok) {
+        messages.Show_message(check.message);
+        for (const std::string& control : check.undo) Undo(control);
+        return;
+    }
+    ProgressBar1->setMinimum(0);
+    ProgressBar1->setMaximum(Truncate_to_int(params.T));
+    // Unseen bars that make the server axis span 0.5 ... s + 0.5 from the start.
+    view->Add_bar(1.0, 1.0000001, 0.5, "", placeholder_colour);
+    view->Add_bar(1.0, 1.0000001, params.s + 0.5, "", placeholder_colour);
+
+    const auto model = std::make_unique<Q_base>(params, table, messages, view.get());
+    model->Run(true);
+    view->Flush();
+}
+
+void TForm1::Batch_start()
+{
+    // The batch experiment over the batch page's settings comes here, with
+    // batch_progress on ProgressBar1 and the results table lent as for a run.
+}
+
+void TForm1::N1Click() { Copy_chart(*TabSheet2->Chart1); }
+void TForm1::SaveasBitmap1Click() { Save_chart(*TabSheet2->Chart1); }
+void TForm1::N2Click() { Copy_chart(*TabSheet2->Chart3); }
+void TForm1::SaveasBitmap2Click() { Save_chart(*TabSheet2->Chart3); }
+
+void TForm1::Copy_chart(QCustomPlot& chart)
+{
+    QGuiApplication::clipboard()->setPixmap(chart.toPixmap());
+}
+
+void TForm1::Save_chart(QCustomPlot& chart)
+{
+    QString name = choose_file(this, QString::fromUtf8(bmp_filter));
+    if (name.isEmpty()) return;
+    if (!name.endsWith(".bmp", Qt::CaseInsensitive)) name += ".bmp";
+    if (!chart.saveBmp(name)) throw Error("ファイルに書き込めません: " + name.toStdString());
+}
+
+void TForm1::CopytoClipboad2Click()
+{
+    // The selected rectangle, or the current cell alone; never the name column.
+    const QTableView& cells = *TabSheet2->StringGrid1;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    for (const QModelIndex& index : cells.selectionModel()->selectedIndexes()) {
+        if (index.column() < 1) continue;
+        if (right < 0) {
+            left = right = index.column();
+            top = bottom = index.row();
+        }
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+    }
+    if (right < 0) {
+        const QModelIndex current = cells.currentIndex();
+        left = right = current.isValid() && current.column() >= 1 ? current.column() : 1;
+        top = bottom = current.isValid() ? current.row() : 0;
+    }
+    // Model row i is table row i + 1, below the heading row.
+    QGuiApplication::clipboard()->setText(Cells_text(table, left, top + 1, right, bottom + 1));
+}

@@ -1,0 +1,161 @@
+#include "window_view.h"
+
+#include "gantt_series.h"
+#include "results_page.h"
+
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int events_per_check = 64;  // reading the clock each event would cost more than the event
+
+void Show_progress(QProgressBar& progress, int position)
+{
+    progress.setValue(position);
+    // The run holds the event loop: paint now, without taking any input.
+    progress.repaint();
+}
+
+void Replot_if_shown(QCustomPlot& chart)
+{
+    if (chart.isVisible()) chart.replot(QCustomPlot::rpImmediateRefresh);
+}
+
+}  // namespace
+
+void Window_view::Edge_bars::Add(double x, double y)
+{
+    for (QCPBarsData& top : tops) {
+        if (top.key != x) continue;
+        if (y > top.value) {
+            top.value = y;
+            changed = true;
+        }
+        return;
+    }
+    tops.push_back(QCPBarsData(x, y));
+    changed = true;
+}
+
+Window_view::Window_view(Results_page& page, QProgressBar& progress, std::function<void()> show_results)
+    : page(page), progress(progress), show_results(std::move(show_results))
+{
+    since_repaint.start();
+    Set_ranges();
+}
+
+void Window_view::Add_point(Q_series series, double x, double y, const std::string&)
+{
+    // No labels: the charts show no marks.
+    switch (series) {
+    case Q_series::Series1:
+        pending_line.append(QCPGraphData(x, y));
+        chart1_key = chart1_data ? std::max(chart1_key, x) : x;
+        chart1_value = chart1_data ? std::max(chart1_value, y) : y;
+        chart1_data = true;
+        break;
+    case Q_series::Series2:
+        series2.Add(x, y);
+        chart1_key = chart1_data ? std::max(chart1_key, x) : x;
+        chart1_value = chart1_data ? std::max(chart1_value, y) : y;
+        chart1_data = true;
+        break;
+    case Q_series::Series3:
+        series3.Add(x, y);
+        chart3_key = chart3_data ? std::max(chart3_key, x) : x;
+        chart3_value = chart3_data ? std::max(chart3_value, y) : y;
+        chart3_data = true;
+        break;
+    }
+}
+
+void Window_view::Add_bar(double start, double end, double row, const std::string&, Q_colour colour)
+{
+    if (!page.Series102->Add(start, end, row, QColor(colour.r, colour.g, colour.b))) return;
+    chart3_key = chart3_data ? std::max({chart3_key, start, end}) : std::max(start, end);
+    chart3_value = chart3_data ? std::max(chart3_value, row) : row;
+    chart3_data = true;
+}
+
+void Window_view::Set_progress(int new_position)
+{
+    position = new_position;
+    if (++events_since_check < events_per_check) return;
+    events_since_check = 0;
+    if (since_repaint.elapsed() >= repaint_ms) Flush();
+}
+
+void Window_view::Show_results()
+{
+    show_results();
+    Flush();
+}
+
+void Window_view::Clear()
+{
+    pending_line.clear();
+    series2 = Edge_bars();
+    series3 = Edge_bars();
+    page.Series1->data()->clear();
+    page.Series2->data()->clear();
+    page.Series102->Clear();
+    page.Series3->data()->clear();
+    chart1_data = chart3_data = false;
+    chart1_key = chart1_value = chart3_key = chart3_value = 0;
+    Set_ranges();
+    Replot_if_shown(*page.Chart1);
+    Replot_if_shown(*page.Chart3);
+}
+
+void Window_view::Flush()
+{
+    if (!pending_line.isEmpty()) {
+        page.Series1->data()->add(pending_line, true);
+        pending_line.clear();
+    }
+    for (auto [edge, bars] : {std::pair{&series2, page.Series2}, std::pair{&series3, page.Series3}}) {
+        if (!edge->changed) continue;
+        bars->data()->set(QVector<QCPBarsData>(edge->tops.begin(), edge->tops.end()), false);
+        edge->changed = false;
+    }
+    Set_ranges();
+    Replot_if_shown(*page.Chart1);
+    Replot_if_shown(*page.Chart3);
+    Show_progress(progress, position);
+    since_repaint.restart();
+}
+
+void Window_view::Set_ranges()
+{
+    // An empty chart still shows its minima, with one unit of room.
+    page.Chart1->xAxis->setRange(0, chart1_data && chart1_key > 0 ? chart1_key : 1);
+    page.Chart1->yAxis->setRange(0, chart1_data && chart1_value > 0 ? chart1_value : 1);
+    page.Chart3->xAxis->setRange(0, chart3_data && chart3_key > 0 ? chart3_key : 1);
+    page.Chart3->yAxis->setRange(0.5, chart3_data && chart3_value > 0.5 ? chart3_value : 1.5);
+}
+
+Window_batch_progress::Window_batch_progress(QProgressBar& progress) : progress(progress)
+{
+    since_repaint.start();
+}
+
+void Window_batch_progress::Set_maximum(int count)
+{
+    progress.setMinimum(0);
+    progress.setMaximum(count);
+    position = 0;
+    Show_progress(progress, position);
+    since_repaint.restart();
+}
+
+void Window_batch_progress::Advance()
+{
+    ++position;
+    // Runs may be short: repaint at a steady pace, and at the last one.
+    if (position >= progress.maximum() || since_repaint.elapsed() >= Window_view::repaint_ms) {
+        Show_progress(progress, position);
+        since_repaint.restart();
+    }
+}
