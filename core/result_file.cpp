@@ -58,6 +58,13 @@ Result_file& Result_file::operator<<(std::string_view text)
         Append_bytes(text.data(), text.size());
         return *this;
     }
+    // Within a block the only non-ASCII text is the trial label, so the last
+    // conversion is kept.
+    if (text == last_text) {
+        Append_bytes(encoded.data(), encoded.size());
+        return *this;
+    }
+    last_text = text;
     encoded.clear();
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(text.data());

@@ -42,7 +42,8 @@ private:
     std::FILE* file = nullptr;
     iconv_t converter;    // UTF-8 to CP932, opened once
     std::string buffer;   // code page 932 bytes not yet handed to the file
-    std::string encoded;  // scratch for one converted text
+    std::string last_text;  // the last text converted, and its bytes in encoded
+    std::string encoded;
     bool failed = false;
     std::string failure;  // reason of the first failure since Open
 };
