@@ -251,7 +251,7 @@ Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_s
     try {
         experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
     } catch (const std::bad_alloc&) {
-        throw Fatal_error("Memory Allocation Error(Tmyexp)");
+        throw Fatal_error(tmyexp_memory_error_text);
     }
     return experiment->Run();
 }

@@ -98,7 +98,10 @@ private:
     Result_file outfile;
 };
 
+// The window shows it and goes on; tavrel-sim exits with status 1, as for any allocation failure.
+inline const char* const tmyexp_memory_error_text = "Memory Allocation Error(Tmyexp)";
+
 // The batch start of START!: a fresh Tmyexp, run and released. Throws
-// Fatal_error("Memory Allocation Error(Tmyexp)") when it cannot be allocated,
-// and whatever Tmyexp::Run throws.
+// Fatal_error(tmyexp_memory_error_text) when it cannot be allocated, and
+// whatever Tmyexp::Run throws.
 Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);

@@ -13,6 +13,7 @@
 #include "settings_check.h"
 #include "settings_display.h"
 #include "settings_page.h"
+#include "tmyexp.h"
 #include "window_view.h"
 
 #include <QAbstractButton>
@@ -312,8 +313,14 @@ void TForm1::Single_run()
 
 void TForm1::Batch_start()
 {
-    // The batch experiment over the batch page's settings comes here, with
-    // batch_progress on ProgressBar1 and the results table lent as for a run.
+    // Its messages are already shown when it returns, whatever the outcome.
+    try {
+        ::Batch_start(Read_form(), table, messages, *batch_progress);
+    } catch (const Fatal_error& error) {
+        // No experiment could be made: said, and the window goes on.
+        if (std::string(error.what()) != tmyexp_memory_error_text) throw;
+        messages.Show_message(error.what());
+    }
 }
 
 void TForm1::N1Click() { Copy_chart(*TabSheet2->Chart1); }
