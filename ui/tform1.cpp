@@ -115,6 +115,9 @@ TForm1::~TForm1()
 {
     // Closing moves the focus out of a field one last time: that is no leaving.
     for (const auto& handler : exit_handlers) handler.first->removeEventFilter(this);
+    // The grid reads the table, a member that dies before the base class closes
+    // and hides the children: the pages go first.
+    delete PageControl1;
 }
 
 void TForm1::Set_file_chooser(File_chooser chooser) { choose_file = std::move(chooser); }
