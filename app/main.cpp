@@ -5,16 +5,25 @@
 
 #include <QApplication>
 #include <ctime>
+#include <exception>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The title of the task bar entry and of every message box. Not set as the
+    // display name, which Qt would append to the window's own caption.
     QApplication::setApplicationName("Tavrel");
-    QApplication::setApplicationDisplayName("Tavrel");
     Qt_message_sink messages;
-    TForm1 Form1(messages);
-    messages.Set_parent(&Form1);
-    Rand_seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    Form1.show();
-    return QApplication::exec();
+    try {
+        TForm1 Form1(messages);
+        messages.Set_parent(&Form1);
+        Rand_seed(static_cast<std::uint32_t>(std::time(nullptr)));
+        Form1.show();
+        return QApplication::exec();  // 0 on closing; 1 after a fatal stop inside a run
+    } catch (const std::exception& error) {
+        // The handlers catch their own errors; this is the window's creation or the loop itself.
+        messages.Set_parent(nullptr);
+        messages.Show_error(error.what());
+    }
+    return 0;
 }

@@ -15,7 +15,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("Tavrel");
+    QApplication::setApplicationName("Tavrel");
     const QDir folder(argc > 1 ? argv[1] : ".");
     Recording_sink messages;
     TForm1 form(messages);
