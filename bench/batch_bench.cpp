@@ -44,7 +44,13 @@ void Batch_of_short_runs(benchmark::State& state)
     Null_sink messages;
     Null_progress progress;
     for (auto _ : state) {
+        // Truncating the last iteration's file costs this disk (ext4 with
+        // discard) a few milliseconds, once per batch and not per run: the
+        // batch starts from no file, as a user's first batch does.
+        state.PauseTiming();
+        std::remove(form.Edit36.c_str());
         Rand_seed(1);
+        state.ResumeTiming();
         if (Batch_start(form, table, messages, progress) != Batch_outcome::completed) state.SkipWithError("batch failed");
     }
     std::remove(form.Edit36.c_str());
