@@ -214,6 +214,8 @@ void TForm1_test::Leaving_a_field_checks_it()
     Recording_sink messages;
     TForm1 form(messages);
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();  // under Xvfb no window manager does it
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (uniform) Choose_model(form, 2);
     QLineEdit* edit = Find<QLineEdit>(form, field);
