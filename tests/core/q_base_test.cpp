@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,8 @@ struct Model_fixture : ::testing::Test {
         q.Arrival(list);
     }
 };
+
+}  // namespace
 
 using NextEvent = Model_fixture;
 
