@@ -87,7 +87,7 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setFont(Gothic(12, true));
     RadioGroup1->Set_item_index(0);
-    Place(RadioGroup1, 16, 184, 105, 145);
+    Place(RadioGroup1, 12, 184, 120, 145);  // wider than the classic 105: Qt's radio marks take more room
 
     Label28 = Make_label(this, "Label28", "同一パラメ－タによる試行回数", Gothic(13, true));
     Place(Label28, 400, 192, 181, 13);
@@ -100,7 +100,7 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
     lucida.setPixelSize(15);
     lucida.setBold(true);
     Button3->setFont(lucida);
-    Place(Button3, 448, 256, 81, 25);
+    Place(Button3, 436, 256, 105, 25);  // wide enough for the caption in the faces Debian ships
     Edit36 = Make_edit(this, "Edit36", bold15);
     Place(Edit36, 408, 296, 169, 23);
 

@@ -179,7 +179,9 @@ TEST(ExitHandlers, RefuseBadValuesAndShowReciprocals)
         EXPECT_EQ(display.undo, c.undo);
         EXPECT_EQ(Text(display, c.label), c.shown);
         // A refused value writes nothing at all, rho included.
-        if (*c.message) EXPECT_TRUE(display.writes.empty());
+        if (*c.message) {
+            EXPECT_TRUE(display.writes.empty());
+        }
     }
 }
 
