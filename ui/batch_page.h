@@ -10,13 +10,6 @@ class QLineEdit;
 class QPushButton;
 class Radio_group;
 
-// The window's system colours that only this page uses.
-namespace colours {
-inline const QColor clWindowText(0x00, 0x00, 0x00);
-inline const QColor clInactiveCaption(0xBF, 0xCD, 0xDB);
-inline const QColor clInactiveCaptionText(0x00, 0x00, 0x00);
-}  // namespace colours
-
 // Lays the controls out with their captions and defaults and runs its own
 // handlers: nothing here can fail, and START! only reads the controls. Every
 // control but CheckBox3 starts greyed.

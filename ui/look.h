@@ -18,6 +18,9 @@ inline const QColor clWhite(0xFF, 0xFF, 0xFF);
 inline const QColor clRed(0xFF, 0x00, 0x00);
 inline const QColor clLime(0x00, 0xFF, 0x00);
 inline const QColor clBlue(0x00, 0x00, 0xFF);
+inline const QColor clWindowText(0x00, 0x00, 0x00);
+inline const QColor clInactiveCaption(0xBF, 0xCD, 0xDB);  // the batch page's greyed look
+inline const QColor clInactiveCaptionText(0x00, 0x00, 0x00);
 }  // namespace colours
 
 // A proportional Japanese Gothic face (the window) and Mincho face (the charts);
