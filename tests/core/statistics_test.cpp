@@ -35,8 +35,8 @@ void Fill(Q_base& q)
     q.srv_cust[0] = 7;  // busy at T since 90
     q.start_time[0] = 90;
     q.busy_sum[0] = 40;
-    q.busy_sum[1] = 30;
-    q.idle = 1;
+    if (q.s > 1) q.busy_sum[1] = 30;
+    q.idle = q.s - 1;
     q.allbusy_sum = 12.5;
     q.q_area = 123.4;
     q.q_max = 6;
@@ -143,7 +143,6 @@ TEST_F(StatisticsTable, FewerServersShrinkTheTableAndClearIt)
     wide.Statistics();
     Q_base narrow = Model(1, -1);
     Fill(narrow);
-    narrow.srv_cust[1 - 1] = 0;
     narrow.Statistics();
     EXPECT_EQ(table.Row_count(), 18);
     EXPECT_EQ(table.Cell(1, 5), "");
