@@ -86,7 +86,7 @@ void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(
 
 // The same load per server with 1 and with 1000 servers.
 void Engine_s1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
-void Engine_s1000(benchmark::State& state) { Run_engine(state, Exponential(1000, 1.25 / 1000, 1.0, 2e2)); }
+void Engine_s1000(benchmark::State& state) { Run_engine(state, Exponential(1000, 1.25 / 1000, 1.0, 1e3)); }
 
 const bool registered = [] {
     benchmark::RegisterBenchmark("Baseline/mm1", Baseline_mm1)->Unit(benchmark::kMillisecond);

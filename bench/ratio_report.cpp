@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median stands for the benchmark.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            const std::string name = run.run_name.str();
+            if (!median && from_median.count(name)) continue;
             const auto events = run.counters.find("events");
-            const double per_iteration = run.GetAdjustedRealTime();
             const double count = events == run.counters.end() ? 1.0 : static_cast<double>(events->second);
-            per_event[run.benchmark_name()] = per_iteration / (count > 0 ? count : 1.0);
+            per_event[name] = run.GetAdjustedRealTime() / (count > 0 ? count : 1.0);
+            if (median) from_median.insert(name);
         }
     }
 
@@ -47,6 +53,7 @@ public:
 
 private:
     std::map<std::string, double> per_event;
+    std::set<std::string> from_median;
 };
 
 }  // namespace

@@ -102,17 +102,13 @@ int Customer_list::Search_q() const
 
 double Customer_list::Search(int number) const { return Find(number, "Search")->time; }
 
-Customer* Customer_list::Find(int number, const char* operation) const
+Customer* Customer_list::Find_elsewhere(int number, const char* operation) const
 {
     const long long offset = number - window_base;
-    Customer* node = nullptr;
-    if (offset >= 0 && offset < static_cast<long long>(window_size)) {
-        node = ring[(ring_start + offset) & (ring.size() - 1)];
-    } else if (const auto it = others.find(number); it != others.end()) {
-        node = it->second;
+    if (offset < 0 || offset >= static_cast<long long>(window_size)) {
+        if (const auto it = others.find(number); it != others.end()) return it->second;
     }
-    if (!node) throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
-    return node;
+    throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
 }
 
 // The slot holding the first node of number, made if missing.
@@ -122,6 +118,12 @@ Customer*& Customer_list::First_slot(int number)
     const long long offset = number - window_base;
     const long long size = static_cast<long long>(window_size);
     if (offset < 0 || offset > size + widest_jump) return others[number];
+    if (offset == size && window_size < ring.size()) {  // the next number, as the model appends
+        Customer*& slot = Window_slot(offset);
+        slot = nullptr;
+        ++window_size;
+        return slot;
+    }
     if (offset >= size) Grow_window(static_cast<std::size_t>(offset) + 1);
     return Window_slot(offset);
 }

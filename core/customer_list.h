@@ -47,6 +47,7 @@ public:
 
 private:
     Customer* Find(int number, const char* operation) const;
+    Customer* Find_elsewhere(int number, const char* operation) const;
     Customer*& First_slot(int number);
     void Forget_first(int number, Customer* successor);
     void Link_waiting(Customer* node);
@@ -68,3 +69,13 @@ private:
     void Grow_window(std::size_t size);
     std::unordered_map<int, Customer*> others;
 };
+
+// Runs on every list operation of every event: the window lookup stays inline.
+inline Customer* Customer_list::Find(int number, const char* operation) const
+{
+    const unsigned long long offset = static_cast<unsigned long long>(number - window_base);
+    if (offset < window_size) {
+        if (Customer* node = ring[(ring_start + offset) & (ring.size() - 1)]) return node;
+    }
+    return Find_elsewhere(number, operation);
+}
