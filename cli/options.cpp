@@ -7,26 +7,6 @@
 
 namespace {
 
-// A sweep row: its switch and its From, To, Step boxes.
-struct Sweep_row {
-    const char* name;
-    bool Form_texts::*on;
-    std::string Form_texts::*from;
-    std::string Form_texts::*to;
-    std::string Form_texts::*step;
-};
-
-constexpr Sweep_row sweep_rows[] = {
-    {"r", &Form_texts::CheckBox4, &Form_texts::Edit11, &Form_texts::Edit12, &Form_texts::Edit13},
-    {"lambda", &Form_texts::CheckBox5, &Form_texts::Edit14, &Form_texts::Edit15, &Form_texts::Edit16},
-    {"k", &Form_texts::CheckBox6, &Form_texts::Edit23, &Form_texts::Edit24, &Form_texts::Edit25},
-    {"mu", &Form_texts::CheckBox7, &Form_texts::Edit26, &Form_texts::Edit27, &Form_texts::Edit28},
-    {"min", &Form_texts::CheckBox8, &Form_texts::Edit29, &Form_texts::Edit30, &Form_texts::Edit31},
-    {"max", &Form_texts::CheckBox9, &Form_texts::Edit32, &Form_texts::Edit33, &Form_texts::Edit34},
-    {"s", &Form_texts::CheckBox10, &Form_texts::Edit17, &Form_texts::Edit18, &Form_texts::Edit19},
-    {"N", &Form_texts::CheckBox11, &Form_texts::Edit20, &Form_texts::Edit21, &Form_texts::Edit22},
-};
-
 // Options that copy their text into one edit box.
 struct Text_option {
     const char* option;
@@ -65,8 +45,8 @@ void Set_sweep(Form_texts& form, const std::string& text)
     const size_t colon1 = text.find(':', equals == std::string::npos ? 0 : equals);
     const size_t colon2 = colon1 == std::string::npos ? colon1 : text.find(':', colon1 + 1);
     const std::string name = text.substr(0, equals);
-    for (const Sweep_row& row : sweep_rows) {
-        if (name != row.name || equals == std::string::npos || colon2 == std::string::npos) continue;
+    for (const Sweep_control& row : sweep_controls) {
+        if (name != row.option || equals == std::string::npos || colon2 == std::string::npos) continue;
         form.*row.on = true;
         form.*row.from = text.substr(equals + 1, colon1 - equals - 1);
         form.*row.to = text.substr(colon1 + 1, colon2 - colon1 - 1);

@@ -1,6 +1,7 @@
 #include "tmyexp.h"
 
 #include "checked_math.h"
+#include "controls.h"
 #include "number_read.h"
 
 #include <cmath>
@@ -55,12 +56,11 @@ void Read_boxes(Real_row& row, const std::string& from, const std::string& to, c
 // False, with the refusal set, when its step is 0 or below: such a loop
 // would never leave its From.
 template <typename Row>
-bool Read_sweep(Row& row, const char* name, const std::string& from, const std::string& to, const std::string& step,
-                long long& runs, std::string& refusal)
+bool Read_sweep(Row& row, const Form_texts& form, const Sweep_control& boxes, long long& runs, std::string& refusal)
 {
-    Read_boxes(row, from, to, step);
+    Read_boxes(row, form.*boxes.from, form.*boxes.to, form.*boxes.step);
     if (!(row.step > 0)) {
-        refusal = std::string(name) + "のStep>0にしてください";
+        refusal = std::string(boxes.label) + "のStep>0にしてください";
         return false;
     }
     runs *= Factor(row);
@@ -91,32 +91,33 @@ std::string Tmyexp::ReadSettings()
     T = Read_int(form.Edit6);  // a batch takes a whole number: "1000.5" does not convert here
 
     // A row that is off takes its parameter from the settings page; in time
-    // entry Min. is the shorter time and so the faster rate.
+    // entry Min. is the shorter time and so the faster rate. The rows come in
+    // the order of sweep_controls.
     std::string refusal;
     r_row.on = form.CheckBox4;
     if (!r_row.on) r = Read_int(form.Edit9);
-    else if (!Read_sweep(r_row, "r", form.Edit11, form.Edit12, form.Edit13, runs, refusal)) return refusal;
+    else if (!Read_sweep(r_row, form, sweep_controls[0], runs, refusal)) return refusal;
     lambda_row.on = form.CheckBox5;
     if (!lambda_row.on) lambda = Rate(Read_double(form.Edit2));
-    else if (!Read_sweep(lambda_row, "λ", form.Edit14, form.Edit15, form.Edit16, runs, refusal)) return refusal;
+    else if (!Read_sweep(lambda_row, form, sweep_controls[1], runs, refusal)) return refusal;
     k_row.on = form.CheckBox6;
     if (!k_row.on) k = Read_int(form.Edit10);
-    else if (!Read_sweep(k_row, "k", form.Edit23, form.Edit24, form.Edit25, runs, refusal)) return refusal;
+    else if (!Read_sweep(k_row, form, sweep_controls[2], runs, refusal)) return refusal;
     mu_row.on = form.CheckBox7;
     if (!mu_row.on) mu = Rate(Read_double(form.Edit3));
-    else if (!Read_sweep(mu_row, "μ", form.Edit26, form.Edit27, form.Edit28, runs, refusal)) return refusal;
+    else if (!Read_sweep(mu_row, form, sweep_controls[3], runs, refusal)) return refusal;
     min_row.on = form.CheckBox8;
     if (!min_row.on) (unit == 0 ? min_rate : max_rate) = Rate(Read_double(form.Edit4));
-    else if (!Read_sweep(min_row, "Min.", form.Edit29, form.Edit30, form.Edit31, runs, refusal)) return refusal;
+    else if (!Read_sweep(min_row, form, sweep_controls[4], runs, refusal)) return refusal;
     max_row.on = form.CheckBox9;
     if (!max_row.on) (unit == 0 ? max_rate : min_rate) = Rate(Read_double(form.Edit7));
-    else if (!Read_sweep(max_row, "Max.", form.Edit32, form.Edit33, form.Edit34, runs, refusal)) return refusal;
+    else if (!Read_sweep(max_row, form, sweep_controls[5], runs, refusal)) return refusal;
     s_row.on = form.CheckBox10;
     if (!s_row.on) s = Read_int(form.Edit1);
-    else if (!Read_sweep(s_row, "s", form.Edit17, form.Edit18, form.Edit19, runs, refusal)) return refusal;
+    else if (!Read_sweep(s_row, form, sweep_controls[6], runs, refusal)) return refusal;
     N_row.on = form.CheckBox11;
     if (!N_row.on) N = form.CheckBox2 ? -1 : Read_int(form.Edit8);
-    else if (!Read_sweep(N_row, "N", form.Edit20, form.Edit21, form.Edit22, runs, refusal)) return refusal;
+    else if (!Read_sweep(N_row, form, sweep_controls[7], runs, refusal)) return refusal;
 
     progress.Set_maximum(static_cast<int>(runs));
     return {};

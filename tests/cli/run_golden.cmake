@@ -1,6 +1,11 @@
-# Runs tavrel-sim with ARGS (a ;-list) and compares its standard output,
-# standard error and exit status with the files NAME.out, NAME.err, NAME.status
-# in EXPECTED. A missing .out or .err file means "must be empty".
+# Runs tavrel-sim with ARGS (a ;-list) in WORKDIR and compares its standard
+# output, standard error and exit status with NAME.out, NAME.err and
+# NAME.status in EXPECTED; a missing .out or .err means "must be empty".
+# With OUTFILE (a batch) the result file is compared byte for byte with
+# NAME.txt; without NAME.txt it must not be created.
+if(OUTFILE)
+  file(REMOVE ${WORKDIR}/${OUTFILE})
+endif()
 execute_process(COMMAND ${TAVREL_SIM} ${ARGS}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
                 WORKING_DIRECTORY ${WORKDIR})
@@ -23,6 +28,20 @@ if(NOT out STREQUAL expected_out)
 endif()
 if(NOT err STREQUAL expected_err)
   string(APPEND failed "standard error differs:\n${err}\n")
+endif()
+if(OUTFILE AND EXISTS ${EXPECTED}/${NAME}.txt)
+  if(NOT EXISTS ${WORKDIR}/${OUTFILE})
+    string(APPEND failed "${OUTFILE} was not written\n")
+  else()
+    # HEX keeps every byte: CR LF, tabs and Shift-JIS as they are.
+    file(READ ${WORKDIR}/${OUTFILE} written HEX)
+    file(READ ${EXPECTED}/${NAME}.txt expected_file HEX)
+    if(NOT written STREQUAL expected_file)
+      string(APPEND failed "${OUTFILE} differs from ${NAME}.txt\n")
+    endif()
+  endif()
+elseif(OUTFILE AND EXISTS ${WORKDIR}/${OUTFILE})
+  string(APPEND failed "${OUTFILE} was created\n")
 endif()
 if(failed)
   message(FATAL_ERROR "${NAME}: ${failed}")
