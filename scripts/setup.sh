@@ -2,7 +2,11 @@
 # Installs the Debian packages Tavrel builds with, when any is missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic xvfb xauth)
+          fonts-ipafont-gothic xvfb xauth
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+          libboost-math-dev librandom123-dev
+          python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
