@@ -6,11 +6,35 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <qcustomplot.h>
 
 namespace {
+
+// Only the left button draws a zoom rectangle. A right press would start one
+// that the popup menu then takes the release of, leaving it drawn.
+class Left_button_zoom : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* chart = static_cast<QCustomPlot*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
+        case QEvent::ContextMenu:
+            if (chart->selectionRect() && chart->selectionRect()->isActive()) chart->selectionRect()->cancel();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
 
 QCustomPlot* Make_chart(QWidget* parent, const char* name, const char* bottom_title, const char* left_title)
 {
@@ -25,6 +49,7 @@ QCustomPlot* Make_chart(QWidget* parent, const char* name, const char* bottom_ti
     chart->xAxis->setLabel(QString::fromUtf8(bottom_title));
     chart->yAxis->setLabel(QString::fromUtf8(left_title));
     chart->setSelectionRectMode(QCP::srmZoom);
+    chart->installEventFilter(new Left_button_zoom(chart));
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
     // Until the first run the chart takes no mouse input and shows no menu.
     chart->setEnabled(false);
@@ -77,6 +102,7 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     PopupMenu1 = Make_menu(Chart1, "PopupMenu1");
     N1 = Make_item(PopupMenu1, "N1", "Copy to Clipboard");
     SaveasBitmap1 = Make_item(PopupMenu1, "SaveasBitmap1", "Save as Bitmap");
+    ShowAll1 = Make_item(PopupMenu1, "ShowAll1", "Show All");
 
     Chart3 = Make_chart(this, "Chart3", "時間（t）", "窓口No.");
     Place(Chart3, 8, 197, 321, 177);
@@ -92,6 +118,7 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     PopupMenu2 = Make_menu(Chart3, "PopupMenu2");
     CopytoClipboad1 = Make_item(PopupMenu2, "CopytoClipboad1", "Copy to Clipboard");
     SaveasBitmap2 = Make_item(PopupMenu2, "SaveasBitmap2", "Save as Bitmap");
+    ShowAll2 = Make_item(PopupMenu2, "ShowAll2", "Show All");
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName("StringGrid1");

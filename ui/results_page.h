@@ -22,6 +22,7 @@ public:
     QCPBars* Series2;    // lime, keeps the axes reaching T and one above the longest line
     QMenu* PopupMenu1;
     QAction *N1, *SaveasBitmap1;
+    QAction* ShowAll1;   // the whole run again after a zoom, as a double click does
 
     // Chart3: the busy periods of the servers.
     QCustomPlot* Chart3;
@@ -29,6 +30,7 @@ public:
     QCPBars* Series3;    // lime, keeps the axes reaching T and half a row above the top server
     QMenu* PopupMenu2;
     QAction *CopytoClipboad1, *SaveasBitmap2;
+    QAction* ShowAll2;
 
     QTableView* StringGrid1;
     QMenu* PopupMenu3;

@@ -159,6 +159,14 @@ void TForm1::Connect_handlers()
     on_menu(results.CopytoClipboad1, &TForm1::N2Click);
     on_menu(results.SaveasBitmap2, &TForm1::SaveasBitmap2Click);
     on_menu(results.CopytoClipboad2, &TForm1::CopytoClipboad2Click);
+    on_menu(results.ShowAll1, &TForm1::ShowAll1Click);
+    on_menu(results.ShowAll2, &TForm1::ShowAll2Click);
+    connect(results.Chart1, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton) Guarded([this] { ShowAll1Click(); });
+    });
+    connect(results.Chart3, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton) Guarded([this] { ShowAll2Click(); });
+    });
 }
 
 void TForm1::Set_tab_order()
@@ -330,6 +338,9 @@ void TForm1::Batch_start()
         messages.Show_message(error.what());
     }
 }
+
+void TForm1::ShowAll1Click() { view->Show_all(*TabSheet2->Chart1); }
+void TForm1::ShowAll2Click() { view->Show_all(*TabSheet2->Chart3); }
 
 void TForm1::N1Click() { Copy_chart(*TabSheet2->Chart1); }
 void TForm1::SaveasBitmap1Click() { Save_chart(*TabSheet2->Chart1); }

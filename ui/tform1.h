@@ -76,6 +76,9 @@ private:
     void N2Click();
     void SaveasBitmap2Click();
     void CopytoClipboad2Click();
+    // "Show All", and a double click on the chart: the whole run after a zoom.
+    void ShowAll1Click();
+    void ShowAll2Click();
 
     void Reset_charts();
     void Single_run();

@@ -18,12 +18,36 @@ void Show_progress(QProgressBar& progress, int position)
     progress.repaint();
 }
 
-void Replot_if_shown(QCustomPlot& chart)
-{
-    if (chart.isVisible()) chart.replot(QCustomPlot::rpImmediateRefresh);
-}
-
 }  // namespace
+
+// Repaints a chart now when it is on screen; one that is hidden (another page
+// in front) is redrawn once when it is shown, so it never shows an older
+// picture than the one it would copy.
+class Chart_refresh : public QObject {
+public:
+    // Goes with the chart.
+    explicit Chart_refresh(QCustomPlot& chart) : QObject(&chart), chart(chart) { chart.installEventFilter(this); }
+
+    void Replot()
+    {
+        stale = !chart.isVisible();
+        if (!stale) chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && stale) {
+            stale = false;
+            chart.replot(QCustomPlot::rpImmediateRefresh);
+        }
+        return false;
+    }
+
+private:
+    QCustomPlot& chart;
+    bool stale = false;
+};
 
 void Window_view::Edge_bars::Add(double x, double y)
 {
@@ -40,7 +64,11 @@ void Window_view::Edge_bars::Add(double x, double y)
 }
 
 Window_view::Window_view(Results_page& page, QProgressBar& progress, std::function<void()> show_results)
-    : page(page), progress(progress), show_results(std::move(show_results))
+    : page(page),
+      progress(progress),
+      show_results(std::move(show_results)),
+      chart1_refresh(new Chart_refresh(*page.Chart1)),
+      chart3_refresh(new Chart_refresh(*page.Chart3))
 {
     since_repaint.start();
     Set_ranges();
@@ -105,8 +133,7 @@ void Window_view::Clear()
     chart1_data = chart3_data = false;
     chart1_key = chart1_value = chart3_key = chart3_value = 0;
     Set_ranges();
-    Replot_if_shown(*page.Chart1);
-    Replot_if_shown(*page.Chart3);
+    Replot();
 }
 
 void Window_view::Flush()
@@ -121,17 +148,44 @@ void Window_view::Flush()
         edge->changed = false;
     }
     Set_ranges();
-    Replot_if_shown(*page.Chart1);
-    Replot_if_shown(*page.Chart3);
+    Replot();
     Show_progress(progress, position);
     since_repaint.restart();
 }
 
+void Window_view::Show_all(QCustomPlot& chart)
+{
+    // Only what the chart already holds: a zoom is undone between runs.
+    if (&chart == page.Chart1) {
+        Set_chart1_ranges();
+        chart1_refresh->Replot();
+    } else if (&chart == page.Chart3) {
+        Set_chart3_ranges();
+        chart3_refresh->Replot();
+    }
+}
+
+void Window_view::Replot()
+{
+    chart1_refresh->Replot();
+    chart3_refresh->Replot();
+}
+
 void Window_view::Set_ranges()
 {
-    // An empty chart still shows its minima, with one unit of room.
+    Set_chart1_ranges();
+    Set_chart3_ranges();
+}
+
+// An empty chart still shows its minima, with one unit of room.
+void Window_view::Set_chart1_ranges()
+{
     page.Chart1->xAxis->setRange(0, chart1_data && chart1_key > 0 ? chart1_key : 1);
     page.Chart1->yAxis->setRange(0, chart1_data && chart1_value > 0 ? chart1_value : 1);
+}
+
+void Window_view::Set_chart3_ranges()
+{
     page.Chart3->xAxis->setRange(0, chart3_data && chart3_key > 0 ? chart3_key : 1);
     page.Chart3->yAxis->setRange(0.5, chart3_data && chart3_value > 0.5 ? chart3_value : 1.5);
 }

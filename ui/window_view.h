@@ -11,6 +11,7 @@
 
 #include <qcustomplot.h>
 
+class Chart_refresh;
 class QProgressBar;
 class Results_page;
 
@@ -27,10 +28,13 @@ public:
     void Set_progress(int position) override;
     void Show_results() override;
 
-    // Empties all four series and undoes any zoom.
+    // Empties all four series and undoes any zoom. A chart not on screen is
+    // redrawn when it is shown, never with an older picture.
     void Clear();
     // Hands over everything pending, sets the axes, repaints what is on screen.
     void Flush();
+    // Undoes a zoom of one chart: its axes span the whole run again.
+    void Show_all(QCustomPlot& chart);
 
     static constexpr int repaint_ms = 250;
 
@@ -42,10 +46,15 @@ private:
         void Add(double x, double y);
     };
     void Set_ranges();
+    void Set_chart1_ranges();
+    void Set_chart3_ranges();
+    void Replot();
 
     Results_page& page;
     QProgressBar& progress;
     std::function<void()> show_results;
+    Chart_refresh* chart1_refresh;  // owned by its chart
+    Chart_refresh* chart3_refresh;
 
     QVector<QCPGraphData> pending_line;  // Series1 points not yet in the chart
     Edge_bars series2, series3;

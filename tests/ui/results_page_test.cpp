@@ -1,0 +1,193 @@
+// The results page as a student uses it: charts that show what they hold,
+// zoom in and back out, no marks left by the popup menu.
+#include "gantt_series.h"
+#include "random.h"
+#include "recording_sink.h"
+#include "tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcustomplot.h>
+
+namespace {
+
+template <class Control> Control* Find(const QWidget& form, const QString& name)
+{
+    auto* control = form.findChild<Control*>(name);
+    if (!control) qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+void Start(const TForm1& form)
+{
+    Find<QPushButton>(form, "Button1")->click();
+}
+
+// Pixels of exactly this colour in the chart as it is on screen now.
+int Pixels_of(QCustomPlot* chart, QColor colour)
+{
+    const QImage image = chart->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb()) ++count;
+    return count;
+}
+
+QCPRange Keys(QCustomPlot* chart) { return chart->xAxis->range(); }
+
+// A rectangle dragged over the middle of the plotting area, as the user zooms.
+void Drag_zoom(QCustomPlot* chart)
+{
+    const QRect area = chart->axisRect()->rect();
+    const QPoint from = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
+    const QPoint to = area.topLeft() + QPoint(area.width() / 2, area.height() / 2);
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart, from + QPoint(10, 10));
+    QTest::mouseMove(chart, to);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+}
+
+}  // namespace
+
+class Results_page_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Charts_show_nothing_old_after_a_refusal_or_a_batch_data();
+    void Charts_show_nothing_old_after_a_refusal_or_a_batch();
+    void Right_click_and_Escape_leave_no_mark();
+    void Double_click_and_Show_All_undo_a_zoom_data();
+    void Double_click_and_Show_All_undo_a_zoom();
+};
+
+void Results_page_test::Charts_show_nothing_old_after_a_refusal_or_a_batch_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("end time refused") << false;
+    QTest::newRow("batch") << true;
+}
+
+void Results_page_test::Charts_show_nothing_old_after_a_refusal_or_a_batch()
+{
+    QFETCH(bool, batch);
+
+    Recording_sink messages;
+    TForm1 form(messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* pages = Find<QTabWidget>(form, "PageControl1");
+    auto* chart1 = Find<QCustomPlot>(form, "Chart1");
+    auto* chart3 = Find<QCustomPlot>(form, "Chart3");
+    Rand_seed(5);
+    Start(form);
+    QVERIFY(Pixels_of(chart1, Qt::red) > 0);
+    QVERIFY(Pixels_of(chart3, Qt::blue) > 0);
+    Drag_zoom(chart1);
+    QVERIFY(Keys(chart1).upper < 1000);
+
+    // From another page: the charts are not on screen when START! clears them.
+    pages->setCurrentIndex(0);
+    QTemporaryDir folder;
+    if (batch) {
+        Find<QCheckBox>(form, "CheckBox3")->setChecked(true);
+        Find<QLineEdit>(form, "Edit35")->setText("1");
+        Find<QLineEdit>(form, "Edit36")->setText(folder.filePath("batch.txt"));
+    } else {
+        Find<QLineEdit>(form, "Edit6")->setText("0.5");
+    }
+    Start(form);
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    QCOMPARE(form.findChild<QCPGraph*>("Series1")->dataCount(), 0);
+    QCOMPARE(form.findChild<Gantt_series*>("Series102")->Bar_count(), 0);
+    QCOMPARE(Keys(chart1), QCPRange(0, 1));  // the zoom is undone as well
+    QCOMPARE(Pixels_of(chart1, Qt::red), 0);
+    QCOMPARE(Pixels_of(chart3, Qt::blue), 0);
+    // What is copied is what is shown: both empty.
+    QImage copied = chart1->toPixmap().toImage();
+    for (int y = 0; y < copied.height(); ++y)
+        for (int x = 0; x < copied.width(); ++x) QVERIFY(copied.pixelColor(x, y).rgb() != QColor(Qt::red).rgb());
+}
+
+void Results_page_test::Right_click_and_Escape_leave_no_mark()
+{
+    Recording_sink messages;
+    TForm1 form(messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Rand_seed(5);
+    Start(form);
+    for (const char* name : {"Chart1", "Chart3"}) {
+        auto* chart = Find<QCustomPlot>(form, name);
+        const QPoint inside = chart->axisRect()->rect().center();
+        // A right press, then the context menu the window system sends with it.
+        QTest::mousePress(chart, Qt::RightButton, {}, inside);
+        QContextMenuEvent menu_request(QContextMenuEvent::Mouse, inside, chart->mapToGlobal(inside));
+        QApplication::sendEvent(chart, &menu_request);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY2(!chart->selectionRect()->isActive(), name);
+
+        // The next run and a left click find nothing left over either.
+        Start(form);
+        QVERIFY2(!chart->selectionRect()->isActive(), name);
+        QTest::mouseClick(chart, Qt::LeftButton, {}, inside);
+        QVERIFY2(!chart->selectionRect()->isActive(), name);
+        QVERIFY(Keys(chart).upper >= 1000);  // a click is no zoom
+    }
+    QVERIFY(messages.messages.empty() && messages.errors.empty());
+}
+
+void Results_page_test::Double_click_and_Show_All_undo_a_zoom_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("line length") << "Chart1" << "ShowAll1";
+    QTest::newRow("servers") << "Chart3" << "ShowAll2";
+}
+
+void Results_page_test::Double_click_and_Show_All_undo_a_zoom()
+{
+    QFETCH(QString, chart);
+    QFETCH(QString, item);
+
+    Recording_sink messages;
+    TForm1 form(messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Rand_seed(5);
+    Start(form);
+    auto* plot = Find<QCustomPlot>(form, chart);
+    const QCPRange keys = plot->xAxis->range(), values = plot->yAxis->range();
+    QCOMPARE(Find<QAction>(form, item)->text(), QString("Show All"));
+
+    Drag_zoom(plot);
+    QVERIFY(plot->xAxis->range().size() < keys.size() / 2);
+    QTest::mouseDClick(plot, Qt::LeftButton, {}, plot->axisRect()->rect().center());
+    QCOMPARE(plot->xAxis->range(), keys);
+    QCOMPARE(plot->yAxis->range(), values);
+
+    Drag_zoom(plot);
+    QVERIFY(plot->yAxis->range().size() < values.size());
+    Find<QAction>(form, item)->trigger();
+    QCOMPARE(plot->xAxis->range(), keys);
+    QCOMPARE(plot->yAxis->range(), values);
+    QVERIFY(messages.messages.empty() && messages.errors.empty());
+}
+
+QTEST_MAIN(Results_page_test)
+#include "results_page_test.moc"
