@@ -18,3 +18,10 @@ const Control_row* Find_control(std::string_view name)
         if (name == row.name) return &row;
     return nullptr;
 }
+
+const Control_row* Control_holding(const Form_texts& form, const std::string* text)
+{
+    for (const Control_row& row : controls)
+        if (row.text && &(form.*row.text) == text) return &row;
+    return nullptr;
+}

@@ -104,3 +104,7 @@ Form_texts Default_form();
 
 // The row of the control with that name, or null.
 const Control_row* Find_control(std::string_view name);
+
+// The edit box whose text in form is the string at that address (as a
+// Convert_error names it), or null.
+const Control_row* Control_holding(const Form_texts& form, const std::string* text);

@@ -17,9 +17,13 @@ public:
 };
 
 // A text that does not read as the number its field holds: the action ends.
+// It carries the address of the text that was read, so a caller that read it
+// from its form can tell which box it came from (Control_holding).
 class Convert_error : public Error {
 public:
-    using Error::Error;
+    explicit Convert_error(const std::string& message, const std::string* source = nullptr)
+        : Error(message), source(source) {}
+    const std::string* source;  // the text read; null when not known
 };
 
 // The model cannot go on (allocation failure, a customer missing from the list).

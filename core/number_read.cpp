@@ -57,7 +57,7 @@ int Read_int(const std::string& text)
         if (errno == 0 && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
             return static_cast<int>(value);
     }
-    throw Convert_error("'" + text + "' は整数ではありません");
+    throw Convert_error("'" + text + "' は整数ではありません", &text);
 }
 
 double Read_double(const std::string& text)
@@ -69,5 +69,5 @@ double Read_double(const std::string& text)
         const double value = strtod_l(t.c_str(), nullptr, c_locale);
         if (std::isfinite(value)) return value;
     }
-    throw Convert_error("'" + text + "' は数値ではありません");
+    throw Convert_error("'" + text + "' は数値ではありません", &text);
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-Check_result Failed(const char* message, std::vector<std::string> undo = {})
+Check_result Failed(const char* message, std::vector<std::string> undo, std::string focus)
 {
-    return {false, message, std::move(undo)};
+    return {false, message, std::move(undo), std::move(focus)};
 }
 
 }  // namespace
@@ -15,15 +15,15 @@ Check_result Failed(const char* message, std::vector<std::string> undo = {})
 Check_result Read_single_run(const Form_texts& form, Q_params& params)
 {
     const int r = Read_int(form.Edit9);
-    if (r < 1) return Failed("r≧1にしてください", {"Edit9"});
+    if (r < 1) return Failed("r≧1にしてください", {"Edit9"}, "Edit9");
     const int k = Read_int(form.Edit10);  // checked whatever the service model
-    if (k < 1) return Failed("k≧1にしてください", {"Edit10"});
+    if (k < 1) return Failed("k≧1にしてください", {"Edit10"}, "Edit10");
     const int s = Read_int(form.Edit1);
-    if (s < 1) return Failed("1≦sにしてください", {"Edit1"});
+    if (s < 1) return Failed("1≦sにしてください", {"Edit1"}, "Edit1");
     int N = -1;
     if (!form.CheckBox2) {
         N = Read_int(form.Edit8);
-        if (N < 1) return Failed("1≦Nにしてください");
+        if (N < 1) return Failed("1≦Nにしてください", {}, "Edit8");
     }
     const int unit = form.RadioGroup2;
     const int model = form.RadioButton1 ? (k == 1 ? 0 : 1) : form.RadioButton2 ? 2 : 3;
@@ -44,7 +44,7 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
             min_rate = rate(form.Edit7);
         }
         mu = Checked((min_rate + max_rate) * 0.5);
-        if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"});
+        if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"}, "Edit4");
         lambda = rate(form.Edit2);
     } else {
         mu = rate(form.Edit3);
@@ -52,9 +52,9 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     }
 
     const double rho = Divide(Divide(lambda, mu), s);
-    if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください");
+    if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください", {}, "");
     const double T = Read_double(form.Edit6);
-    if (T < 1) return Failed("1≦tにしてください");
+    if (T < 1) return Failed("1≦tにしてください", {}, "Edit6");
 
     params.model = model;
     params.unit = unit;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-// The outcome of a check: ok, or the message to show and the edit boxes to
-// revert with their own undo, in that order.
+// The outcome of a check: ok, or the message to show, the edit boxes to
+// revert with their own undo, in that order, and the box the message is
+// about (empty when it is about no one box, as rho is).
 struct Check_result {
     bool ok = true;
     std::string message;
     std::vector<std::string> undo;
+    std::string focus;
 };
 
 // Reads the settings page in the single run's order (r, k, s, N, unit, model,

@@ -3,9 +3,12 @@
 #include "controls.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <stdexcept>
 
@@ -58,8 +61,61 @@ QLineEdit* Make_edit(QWidget* parent, const char* name, const QFont& font)
     edit->setObjectName(name);
     edit->setFont(font);
     Set_field(edit, true);
+    Keep_text_in_view(edit);
     return edit;
 }
+
+namespace {
+
+// The width an edit box has for its text: inside its frame, the line edit's
+// own margin of 2 pixels each side and the cursor.
+int Text_room(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
+// The box's own type if the text fits, else the largest smaller size at which
+// it does (not below 8 pixels).
+void Fit_text(QLineEdit* edit, const QFont& own)
+{
+    QFont font = own;
+    for (int pixels = own.pixelSize(); pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(edit->text()) <= Text_room(edit)) break;
+    }
+    if (font != edit->font()) edit->setFont(font);
+}
+
+class Text_fit : public QObject {
+public:
+    Text_fit(QLineEdit* edit) : QObject(edit), edit(edit), own(edit->font())
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { Fit_text(this->edit, own); });
+        Fit_text(edit, own);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) Fit_text(edit, own);
+        return false;
+    }
+
+private:
+    QLineEdit* edit;
+    QFont own;  // the box's type when its text fits
+};
+
+}  // namespace
+
+void Keep_text_in_view(QLineEdit* edit) { new Text_fit(edit); }
 
 QCheckBox* Make_check(QWidget* parent, const char* name, const char* caption, const QFont& font)
 {

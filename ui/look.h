@@ -39,6 +39,11 @@ QLineEdit* Make_edit(QWidget* parent, const char* name, const QFont& font);
 QCheckBox* Make_check(QWidget* parent, const char* name, const char* caption, const QFont& font);
 QRadioButton* Make_radio(QWidget* parent, const char* name, const char* caption, const QFont& font);
 
+// Keeps the whole text of an edit box in view: while it is wider than the box
+// its type shrinks as far as needed, and comes back when it fits again.
+// Make_edit does this for every box it makes.
+void Keep_text_in_view(QLineEdit* edit);
+
 // An edit box switched on (clWindow) or off (clBtnFace).
 void Set_field(QLineEdit* edit, bool on);
 // The colour of an edit box's field (Base) and of a panel (Window).

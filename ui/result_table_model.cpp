@@ -1,5 +1,6 @@
 #include "result_table_model.h"
 
+#include "core_texts.h"
 #include "look.h"
 #include "result_table.h"
 
@@ -30,7 +31,7 @@ QVariant Result_table_model::data(const QModelIndex& index, int role) const
     // table can then be shorter than the rows the view still knows.
     const int row = index.row() + 1;
     if (!index.isValid() || row >= table.Row_count()) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(table.Cell(index.column(), row));
+    if (role == Qt::DisplayRole) return Window_text(table.Cell(index.column(), row));
     if (role == Qt::BackgroundRole && index.column() == 0) return colours::clBtnFace;
     return {};
 }
@@ -40,7 +41,7 @@ QVariant Result_table_model::headerData(int section, Qt::Orientation orientation
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (table.Row_count() == 0 || section < 0 || section >= Result_table::columns) return {};
-    return QString::fromStdString(table.Cell(section, 0));
+    return Window_text(table.Cell(section, 0));
 }
 
 Qt::ItemFlags Result_table_model::flags(const QModelIndex& index) const
@@ -55,7 +56,7 @@ QString Cells_text(const Result_table& table, int left, int top, int right, int 
     QString text;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            text += QString::fromStdString(table.Cell(column, row));
+            text += Window_text(table.Cell(column, row));
             text += '\t';
         }
         text += '\n';

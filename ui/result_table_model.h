@@ -6,7 +6,8 @@ class Result_table;
 
 // Table row 0 (the model label, "計測値", "理論値") is the grid's fixed heading
 // row, shown as the horizontal header; model row i is table row i + 1.
-// Column 0 holds the names: shown, never selectable.
+// Column 0 holds the names: shown, never selectable. Texts show in the
+// window's language (Window_text); the table itself keeps the core's.
 class Result_table_model : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,5 +27,6 @@ private:
 };
 
 // The cells of columns left ... right and table rows top ... bottom as the
-// clipboard gets them: a tab after every cell, a line feed after every row.
+// clipboard gets them, in the window's language: a tab after every cell, a
+// line feed after every row.
 QString Cells_text(const Result_table& table, int left, int top, int right, int bottom);

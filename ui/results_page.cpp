@@ -2,9 +2,12 @@
 
 #include "gantt_series.h"
 #include "look.h"
+#include "core_texts.h"
 #include "result_table_model.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
@@ -91,7 +94,6 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     setObjectName("TabSheet2");
 
     Chart1 = Make_chart(this, "Chart1", "時間（t）", "待ち行列数（人）");
-    Place(Chart1, 8, 13, 321, 177);
     Series1 = Chart1->addGraph();
     Series1->setObjectName("Series1");
     Series1->setPen(Qt::NoPen);
@@ -105,7 +107,6 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     ShowAll1 = Make_item(PopupMenu1, "ShowAll1", "Show All");
 
     Chart3 = Make_chart(this, "Chart3", "時間（t）", "窓口No.");
-    Place(Chart3, 8, 197, 321, 177);
     Series102 = new Gantt_series(Chart3->xAxis, Chart3->yAxis);
     Series102->setObjectName("Series102");
     Series3 = Make_edge_bars(Chart3);
@@ -136,16 +137,60 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->horizontalHeader()->setFixedHeight(20);
     StringGrid1->setCornerButtonEnabled(false);
-    // A reset of the model sizes the header anew.
-    const auto column_widths = [this] {
-        StringGrid1->setColumnWidth(0, 122);
-        StringGrid1->setColumnWidth(1, 59);
-        StringGrid1->setColumnWidth(2, 53);
-    };
-    column_widths();
-    connect(&grid, &QAbstractItemModel::modelReset, this, column_widths);
+    // Every text in full: never "…", never wrapped out of its row.
+    StringGrid1->setTextElideMode(Qt::ElideNone);
+    StringGrid1->setWordWrap(false);
+    // A reset of the model sizes the header anew, and a name may be wider.
+    Size_columns();
+    connect(&grid, &QAbstractItemModel::modelReset, this, [this] {
+        Size_columns();
+        Arrange(growth);
+    });
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Place(StringGrid1, 336, 12, 257, 361);
+    Arrange(QSize(0, 0));
     PopupMenu3 = Make_menu(StringGrid1, "PopupMenu3");
     CopytoClipboad2 = Make_item(PopupMenu3, "CopytoClipboad2", "Copy to Clipboard");
+}
+
+void Results_page::Size_columns()
+{
+    const QFontMetrics metrics(StringGrid1->font());
+    // A cell's text sits between the style's margins and the grid line.
+    const int margins = 2 * (StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1) + 1;
+    const auto width_of = [&](const QString& text) { return metrics.horizontalAdvance(text) + margins; };
+
+    int names = 122;
+    for (const QString& name : Result_names()) names = std::max(names, width_of(name));
+    const QAbstractItemModel& cells = *StringGrid1->model();
+    names = std::max(names, width_of(cells.headerData(0, Qt::Horizontal).toString()));
+    for (int row = 0; row < cells.rowCount(); ++row) names = std::max(names, width_of(cells.index(row, 0).data().toString()));
+
+    // The longest numbers a run writes: general and fixed forms at six digits,
+    // an exponent of three digits, the largest count of customers.
+    int values = 59;
+    for (const char* widest : {"0.000888888", "888888.8888", "-888888.8888", "8.88888E-308", "2147483647"})
+        values = std::max(values, width_of(QString::fromLatin1(widest)));
+    for (int column = 1; column < cells.columnCount(); ++column)
+        values = std::max(values, width_of(cells.headerData(column, Qt::Horizontal).toString()));
+
+    StringGrid1->setColumnWidth(0, names);
+    StringGrid1->setColumnWidth(1, values);
+    StringGrid1->setColumnWidth(2, values);
+}
+
+void Results_page::Arrange(QSize grown)
+{
+    growth = grown;
+    // The grid keeps its right edge and grows to the left as its columns need;
+    // the charts take the rest of the width and share the height.
+    const int grid_width = std::max(257, StringGrid1->columnWidth(0) + StringGrid1->columnWidth(1) +
+                                             StringGrid1->columnWidth(2) + StringGrid1->verticalScrollBar()->sizeHint().width() +
+                                             2 * StringGrid1->frameWidth());
+    const int grid_left = 336 + 257 + growth.width() - grid_width;
+    Place(StringGrid1, grid_left, 12, grid_width, 361 + growth.height());
+    const int chart_width = grid_left - 7 - 8;
+    const int chart1_height = 177 + growth.height() / 2;
+    const int chart3_height = 177 + growth.height() - growth.height() / 2;
+    Place(Chart1, 8, 13, chart_width, chart1_height);
+    Place(Chart3, 8, 13 + chart1_height + 7, chart_width, chart3_height);
 }

@@ -1,5 +1,6 @@
 // TabSheet2 "結果": the line-length chart, the servers' chart and the results grid.
 #pragma once
+#include <QSize>
 #include <QWidget>
 
 class Gantt_series;
@@ -15,6 +16,11 @@ class Results_page : public QWidget {
     Q_OBJECT
 public:
     explicit Results_page(Result_table_model& grid, QWidget* parent = nullptr);
+
+    // Places the charts and the grid for a window grown by this much over its
+    // default size (none: where they always were). The grid keeps its right
+    // edge and is as wide as its columns; the charts take the rest.
+    void Arrange(QSize growth);
 
     // Chart1: the line length over time.
     QCustomPlot* Chart1;
@@ -35,4 +41,10 @@ public:
     QTableView* StringGrid1;
     QMenu* PopupMenu3;
     QAction* CopytoClipboad2;
+
+private:
+    // Each column as wide as the widest text it can hold.
+    void Size_columns();
+
+    QSize growth;  // of the window over its default size
 };

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -49,6 +50,17 @@ QString Ask_save_file(QWidget* parent, const QString& filter)
     // These dialogs replace an existing file without asking.
     return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+// Moves a page's controls by the change of their offset from where they sit
+// in a window of the default size.
+void Centre_controls(QWidget* page, QPoint offset)
+{
+    const QPoint before = page->property("tavrel_offset").toPoint();
+    if (offset == before) return;
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->move(control->pos() + offset - before);
+    page->setProperty("tavrel_offset", offset);
 }
 
 // Counts the handlers running, however they end.
@@ -72,7 +84,8 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     setWindowTitle("Tavrel Ver 2.10");
     setFont(Gothic(12));
     Set_panel_colour(this, colours::clBtnFace);
-    resize(609, 495);
+    resize(default_size);
+    setMinimumSize(default_size);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -84,23 +97,19 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     PageControl1->addTab(TabSheet2, QString::fromUtf8("結果"));
     PageControl1->addTab(TabSheet3, QString::fromUtf8("実験"));
     PageControl1->setCurrentWidget(TabSheet1);
-    Place(PageControl1, 0, 16, 609, 409);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    Place(ProgressBar1, 32, 448, 273, 16);
 
     Button1 = new QPushButton("START!", this);
     Button1->setObjectName("Button1");
     Button1->setFont(Gothic(19, true));
-    Place(Button1, 400, 440, 81, 31);
 
     Label18 = Make_label(this, "Label18", "待ち行列シミュレーション Tavrel", Gothic(12, true));
     Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(Label18, 360, 480, 228, 14);
 
     view = std::make_unique<Window_view>(*TabSheet2, *ProgressBar1, [this] {
         grid->Refresh();
@@ -110,6 +119,7 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
 
     Connect_handlers();
     Set_tab_order();
+    Arrange();
 }
 
 TForm1::~TForm1()
@@ -177,6 +187,30 @@ void TForm1::Set_tab_order()
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void TForm1::Arrange()
+{
+    // The page control takes what the window grows by; the bar, START! and the
+    // caption below it stay at the bottom, START! and the caption at the right.
+    const QSize growth = (size() - default_size).expandedTo(QSize(0, 0));
+    const int dx = growth.width(), dy = growth.height();
+    Place(PageControl1, 0, 16, 609 + dx, 409 + dy);
+    Place(ProgressBar1, 32, 448 + dy, 273 + dx, 16);
+    Place(Button1, 400 + dx, 440 + dy, 81, 31);
+    Place(Label18, 360 + dx, 480 + dy, 228, 14);
+    TabSheet2->Arrange(growth);
+    // Pages placed control by control keep their arrangement, centred.
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        QWidget* page = PageControl1->widget(i);
+        if (page != TabSheet2 && !page->layout()) Centre_controls(page, QPoint(dx / 2, dy / 2));
+    }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && handlers_running == 0) {
@@ -201,9 +235,35 @@ template <class Step> void TForm1::Guarded(Step step)
         if (std::string(error.what()) != memory_error_text) QCoreApplication::exit(1);
     } catch (const std::bad_alloc&) {
         messages.Show_message(memory_error_text);
+    } catch (const Convert_error& error) {
+        messages.Show_error(error.what());
+        if (const Control_row* box = Control_holding(settings_read, error.source)) Focus_box(box->name);
     } catch (const std::exception& error) {
         messages.Show_error(error.what());
     }
+}
+
+const Form_texts& TForm1::Read_settings()
+{
+    settings_read = Read_form();
+    return settings_read;
+}
+
+void TForm1::Focus_box(const std::string& name)
+{
+    // Once the event being handled is over: a box left with Tab deselects its
+    // text after its handler ran. The box the focus leaves for it was not
+    // left by the user, and runs no handler.
+    QMetaObject::invokeMethod(this, [this, name] {
+        const Running running(handlers_running);
+        // A disabled box (k while the service is constant) cannot take it.
+        auto* edit = findChild<QLineEdit*>(QString::fromStdString(name));
+        if (!edit || !edit->isEnabled()) return;
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (PageControl1->widget(i)->isAncestorOf(edit)) PageControl1->setCurrentIndex(i);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }, Qt::QueuedConnection);
 }
 
 Form_texts TForm1::Read_form() const
@@ -226,7 +286,7 @@ void TForm1::Show_display(void (*step)(const Form_texts&, Settings_display&))
 {
     Settings_display display;
     try {
-        step(Read_form(), display);
+        step(Read_settings(), display);
     } catch (...) {
         Apply(display);
         throw;
@@ -258,6 +318,7 @@ void TForm1::Apply(const Settings_display& display)
     if (display.message.empty()) return;
     messages.Show_message(display.message);
     for (const std::string& control : display.undo) Undo(control);
+    if (!display.undo.empty()) Focus_box(display.undo.front());
 }
 
 void TForm1::Undo(const std::string& control)
@@ -310,10 +371,11 @@ void TForm1::Reset_charts()
 void TForm1::Single_run()
 {
     Q_params params{};
-    const Check_result check = Read_single_run(Read_form(), params);
+    const Check_result check = Read_single_run(Read_settings(), params);
     if (!check.ok) {
         messages.Show_message(check.message);
         for (const std::string& control : check.undo) Undo(control);
+        if (!check.focus.empty()) Focus_box(check.focus);
         return;
     }
     ProgressBar1->setMinimum(0);
@@ -331,7 +393,7 @@ void TForm1::Batch_start()
 {
     // Its messages are already shown when it returns, whatever the outcome.
     try {
-        ::Batch_start(Read_form(), table, messages, *batch_progress);
+        ::Batch_start(Read_settings(), table, messages, *batch_progress);
     } catch (const Fatal_error& error) {
         // No experiment could be made: said, and the window goes on.
         if (std::string(error.what()) != tmyexp_memory_error_text) throw;

@@ -3,6 +3,7 @@
 #include "form_texts.h"
 #include "result_table.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // The results table the grid shows; each run writes it.
     const Result_table& Results() const { return table; }
 
+    // The client area at start, and the smallest the window can be made.
+    static constexpr QSize default_size{609, 495};
+
 signals:
     // Escape was pressed while a run or a batch is computed. The window takes
     // no other input meanwhile; this is the one key that reaches it, as a
@@ -51,6 +55,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // START! and the settings page
@@ -91,14 +96,25 @@ private:
     void Show_display(void (*step)(const Form_texts&, Settings_display&));
     void Apply(const Settings_display& display);
     void Undo(const std::string& control);
+    // The settings as the controls hold them, kept while the handler runs so
+    // a text that did not convert can be traced to its box.
+    const Form_texts& Read_settings();
+    // After a message about a box: its page in front, the focus in it and its
+    // text selected, so the student sees what to put right.
+    void Focus_box(const std::string& name);
     void Copy_chart(QCustomPlot& chart);
     void Save_chart(QCustomPlot& chart);
     void Connect_handlers();
     void Set_tab_order();
+    // Places the controls for the window's size: at the default size where
+    // they always were; a larger window grows the page control, the charts
+    // and the grid, and keeps the other pages centred.
+    void Arrange();
 
     Window_sink& messages;
     Result_table table;  // lent to each run; the grid reads it
     Result_table_model* grid;
+    Form_texts settings_read;  // what the running handler read
 
     QTabWidget* PageControl1;
     Settings_page* TabSheet1;

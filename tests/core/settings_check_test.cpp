@@ -13,19 +13,20 @@ TEST(ReadSingleRun, EachCheckInOrderWithItsMessageAndUndo)
         std::function<void(Form_texts&)> change;
         const char* message;
         std::vector<std::string> undo;
+        const char* focus;  // the box the message is about
     };
     const Case cases[] = {
-        {"r below 1, before a bad k", [](Form_texts& f) { f.Edit9 = "0"; f.Edit10 = "x"; }, "r≧1にしてください", {"Edit9"}},
+        {"r below 1, before a bad k", [](Form_texts& f) { f.Edit9 = "0"; f.Edit10 = "x"; }, "r≧1にしてください", {"Edit9"}, "Edit9"},
         {"k checked even for constant service", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton3 = true; f.Edit10 = "0"; },
-         "k≧1にしてください", {"Edit10"}},
-        {"s below 1", [](Form_texts& f) { f.Edit1 = "0"; }, "1≦sにしてください", {"Edit1"}},
-        {"N below 1 reverts nothing", [](Form_texts& f) { f.CheckBox2 = false; f.Edit8 = "-5"; }, "1≦Nにしてください", {}},
+         "k≧1にしてください", {"Edit10"}, "Edit10"},
+        {"s below 1", [](Form_texts& f) { f.Edit1 = "0"; }, "1≦sにしてください", {"Edit1"}, "Edit1"},
+        {"N below 1 reverts nothing", [](Form_texts& f) { f.CheckBox2 = false; f.Edit8 = "-5"; }, "1≦Nにしてください", {}, "Edit8"},
         {"Min equal to Max", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "0.35"; },
-         "Min<Max にしてください", {"Edit4", "Edit7"}},
+         "Min<Max にしてください", {"Edit4", "Edit7"}, "Edit4"},
         {"Min above Max in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "6"; f.Edit7 = "2"; },
-         "Min<Max にしてください", {"Edit4", "Edit7"}},
-        {"rho above 1", [](Form_texts& f) { f.Edit1 = "3"; }, "ρ<1にしてください", {}},
-        {"T below 1", [](Form_texts& f) { f.Edit6 = "0.5"; }, "1≦tにしてください", {}},
+         "Min<Max にしてください", {"Edit4", "Edit7"}, "Edit4"},
+        {"rho above 1 is about no one box", [](Form_texts& f) { f.Edit1 = "3"; }, "ρ<1にしてください", {}, ""},
+        {"T below 1", [](Form_texts& f) { f.Edit6 = "0.5"; }, "1≦tにしてください", {}, "Edit6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -36,7 +37,37 @@ TEST(ReadSingleRun, EachCheckInOrderWithItsMessageAndUndo)
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.undo, c.undo);
+        EXPECT_EQ(result.focus, c.focus);
     }
+}
+
+TEST(ReadSingleRun, ATextThatIsNoNumberNamesItsBox)
+{
+    struct Case {
+        const char* why;
+        std::function<void(Form_texts&)> change;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a whole number", [](Form_texts& f) { f.Edit1 = "four"; }, "Edit1"},
+        {"a decimal number, the same text also in a box read later", [](Form_texts& f) { f.Edit3 = "x"; f.Edit6 = "x"; }, "Edit3"},
+        {"the end time", [](Form_texts& f) { f.Edit6 = "1e"; }, "Edit6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Form_texts form = Default_form();
+        c.change(form);
+        Q_params params{};
+        try {
+            Read_single_run(form, params);
+            ADD_FAILURE() << "no Convert_error";
+        } catch (const Convert_error& error) {
+            const Control_row* row = Control_holding(form, error.source);
+            ASSERT_NE(row, nullptr);
+            EXPECT_STREQ(row->name, c.box);
+        }
+    }
+    EXPECT_EQ(Control_holding(Default_form(), nullptr), nullptr);
 }
 
 TEST(ReadSingleRun, MapsTheFormToParameters)

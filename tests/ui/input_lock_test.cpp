@@ -72,7 +72,7 @@ void Input_lock_test::Input_during_a_click_is_dropped_data()
     QTest::addColumn<int>("page");  // in front afterwards: the batch page unless a run showed its results
     QTest::newRow("single run") << false << "1000" << 1;
     QTest::newRow("batch") << true << "1000" << 2;
-    QTest::newRow("single run refused by a check") << false << "0.5" << 2;
+    QTest::newRow("single run refused by a check") << false << "0.5" << 0;  // the end time box is shown
 }
 
 void Input_lock_test::Input_during_a_click_is_dropped()

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +71,9 @@ private slots:
     void Right_click_and_Escape_leave_no_mark();
     void Double_click_and_Show_All_undo_a_zoom_data();
     void Double_click_and_Show_All_undo_a_zoom();
+    void Every_cell_shows_in_full_data();
+    void Every_cell_shows_in_full();
+    void The_window_grows_from_its_default_size();
 };
 
 void Results_page_test::Charts_show_nothing_old_after_a_refusal_or_a_batch_data()
@@ -187,6 +192,102 @@ void Results_page_test::Double_click_and_Show_All_undo_a_zoom()
     QCOMPARE(plot->xAxis->range(), keys);
     QCOMPARE(plot->yAxis->range(), values);
     QVERIFY(messages.messages.empty() && messages.errors.empty());
+}
+
+void Results_page_test::Every_cell_shows_in_full_data()
+{
+    QTest::addColumn<QList<QPair<QString, QString>>>("typed");
+    QTest::newRow("defaults") << QList<QPair<QString, QString>>{};
+    QTest::newRow("M/M/1 with theory")
+        << QList<QPair<QString, QString>>{{"Edit1", "1"}, {"Edit2", "0.5"}, {"Edit3", "1"}, {"Edit10", "1"}, {"Edit6", "10000"}};
+}
+
+void Results_page_test::Every_cell_shows_in_full()
+{
+    using Typed = QList<QPair<QString, QString>>;
+    QFETCH(Typed, typed);
+
+    Recording_sink messages;
+    TForm1 form(messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (const auto& [name, text] : typed) Find<QLineEdit>(form, name)->setText(text);
+    Rand_seed(5);
+    Start(form);
+    QVERIFY(messages.messages.empty() && messages.errors.empty());
+
+    auto* grid = Find<QTableView>(form, "StringGrid1");
+    QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+    const QFontMetrics metrics(grid->font());
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const auto fits = [&](const QString& text, int column) {
+        return metrics.horizontalAdvance(text) + margins <= grid->columnWidth(column);
+    };
+    // The longest numbers any run can write, and every cell of this one.
+    for (const char* widest : {"0.000123457", "123457.0000", "2147483647", "1.23457E-308", "8.88888E-88"})
+        for (int column : {1, 2}) QVERIFY2(fits(widest, column), widest);
+    const QAbstractItemModel& cells = *grid->model();
+    for (int column = 0; column < 3; ++column) {
+        QVERIFY(fits(cells.headerData(column, Qt::Horizontal).toString(), column));
+        for (int row = 0; row < cells.rowCount(); ++row)
+            QVERIFY2(fits(cells.index(row, column).data().toString(), column), qPrintable(cells.index(row, column).data().toString()));
+    }
+    // All three columns in view, and the grid inside its page, right of the charts.
+    QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) <= grid->viewport()->width());
+    QWidget* page = Find<QWidget>(form, "TabSheet2");
+    QVERIFY(grid->geometry().right() < page->width());
+    QVERIFY(Find<QCustomPlot>(form, "Chart1")->geometry().right() < grid->geometry().left());
+}
+
+void Results_page_test::The_window_grows_from_its_default_size()
+{
+    Recording_sink messages;
+    TForm1 form(messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), TForm1::default_size);
+    QCOMPARE(form.minimumSize(), TForm1::default_size);
+    auto* pages = Find<QTabWidget>(form, "PageControl1");
+    auto* chart1 = Find<QCustomPlot>(form, "Chart1");
+    auto* chart3 = Find<QCustomPlot>(form, "Chart3");
+    auto* grid = Find<QTableView>(form, "StringGrid1");
+    QWidget* group = Find<QWidget>(form, "GroupBox1");
+    QWidget* batch_switch = Find<QWidget>(form, "CheckBox3");
+
+    // At the default size everything is where it always was.
+    QCOMPARE(pages->geometry(), QRect(0, 16, 609, 409));
+    QCOMPARE(Find<QWidget>(form, "Button1")->geometry(), QRect(400, 440, 81, 31));
+    QCOMPARE(Find<QWidget>(form, "ProgressBar1")->geometry(), QRect(32, 448, 273, 16));
+    QCOMPARE(group->pos(), QPoint(24, 24));
+    QCOMPARE(batch_switch->pos(), QPoint(32, 32));
+    QCOMPARE(chart1->pos(), QPoint(8, 13));
+    QCOMPARE(chart1->height(), 177);
+    QCOMPARE(chart3->geometry().top(), 197);
+    QCOMPARE(grid->geometry().top(), 12);
+    QCOMPARE(grid->geometry().right() + 1, 593);
+    QCOMPARE(grid->height(), 361);
+    const QSize chart_before = chart1->size();
+
+    // Larger: the charts and the grid grow, START! stays at the bottom right,
+    // the settings and batch pages stay whole and centred.
+    form.resize(1009, 795);
+    QApplication::processEvents();
+    QCOMPARE(pages->geometry(), QRect(0, 16, 1009, 709));
+    QCOMPARE(Find<QWidget>(form, "Button1")->geometry(), QRect(800, 740, 81, 31));
+    QCOMPARE(chart1->width(), chart_before.width() + 400);
+    QCOMPARE(chart1->height() + chart3->height(), 2 * 177 + 300);
+    QCOMPARE(grid->height(), 361 + 300);
+    QCOMPARE(grid->geometry().right() + 1, 993);
+    QVERIFY(chart1->geometry().bottom() < chart3->geometry().top());
+    QCOMPARE(group->pos(), QPoint(24 + 200, 24 + 150));
+    QCOMPARE(batch_switch->pos(), QPoint(32 + 200, 32 + 150));
+
+    // And back; it cannot be made smaller than it started.
+    form.resize(400, 300);
+    QApplication::processEvents();
+    QCOMPARE(form.size(), TForm1::default_size);
+    QCOMPARE(group->pos(), QPoint(24, 24));
+    QCOMPARE(chart1->size(), chart_before);
 }
 
 QTEST_MAIN(Results_page_test)
