@@ -10,6 +10,7 @@ struct Cli_options {
     Form_texts form;          // the controls, defaults of a new window unless set
     std::uint32_t seed = 0;   // Rand_seed at start
     bool help = false;
+    std::string summary;      // --summary PATH: the batch's replication summary; empty for none
 };
 
 // Options not understood: tavrel-sim prints the text and exits with status 2.

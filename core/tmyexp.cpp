@@ -1,5 +1,6 @@
 #include "tmyexp.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
 #include "controls.h"
 #include "number_read.h"
@@ -118,6 +119,8 @@ std::string Tmyexp::ReadSettings()
     N_row.on = form.CheckBox11;
     if (!N_row.on) N = form.CheckBox2 ? -1 : Read_int(form.Edit8);
     else if (!Read_sweep(N_row, form, sweep_controls[7], runs, refusal)) return refusal;
+    refusal = Read_analysis(form, trials, T, analysis);
+    if (!refusal.empty()) return refusal;
 
     progress.Set_maximum(static_cast<int>(runs));
     return {};
@@ -134,6 +137,8 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(File_message("を開けません"));
         return Batch_outcome::refused;
     }
+    combination = 0;
+    if (summaries) summaries->Start(analysis);
     try {
         Walk(0);
     } catch (...) {
@@ -196,8 +201,14 @@ void Tmyexp::Combination()
     srv_mean = Divide(1.0, mu);
     t_min = Divide(1.0, max_rate);
     t_max = Divide(1.0, min_rate);
-    const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
-    for (int trial = 0; trial < trials; ++trial) {
+    Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
+    params.warmup = analysis.warmup;
+    // The summary is only gathered for someone who reads it or for the precision rule.
+    const bool summarize = summaries || analysis.precision;
+    Replication_summary summary;
+    int trial = 0;
+    bool reached = false;
+    while (trial < trials && !reached) {
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -205,9 +216,32 @@ void Tmyexp::Combination()
         }
         q->Run(false);
         WriteTrial(trial);
+        if (summarize) summary.Add(q->measures);
         q.reset();
         progress.Advance();
+        ++trial;
+        if (analysis.precision) reached = Precision_reached(summary, *analysis.precision, analysis.confidence);
     }
+    // Trials a reached precision made unnecessary count as done, so the bar ends full.
+    for (int skipped = trial; skipped < trials; ++skipped) progress.Advance();
+    if (summaries) {
+        Combination_summary result;
+        result.combination = combination + 1;
+        result.r = r;
+        result.lambda = lambda;
+        result.k = k;
+        result.mu = mu;
+        result.min_rate = min_rate;
+        result.max_rate = max_rate;
+        result.s = s;
+        result.N = N;
+        result.model = runs_model;
+        result.trials = trial;
+        if (analysis.precision) result.reached = reached;
+        result.rows = summary.Rows(analysis.confidence);
+        summaries->Add_combination(result);
+    }
+    ++combination;
 }
 
 void Tmyexp::WriteTrial(int trial)
@@ -246,11 +280,13 @@ std::string Tmyexp::File_message(const char* what) const
     return "結果ファイル " + file_name + " " + what + ": " + outfile.Failure();
 }
 
-Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+                          Summary_sink* summaries)
 {
     std::unique_ptr<Tmyexp> experiment;
     try {
         experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
+        experiment->summaries = summaries;
     } catch (const std::bad_alloc&) {
         throw Fatal_error(tmyexp_memory_error_text);
     }

@@ -3,6 +3,7 @@
 #include "batch_progress.h"
 #include "exp.h"
 #include "form_texts.h"
+#include "replication_summary.h"
 #include "result_file.h"
 
 #include <memory>
@@ -47,7 +48,8 @@ public:
 
     // Fills the members from the form and sets the progress maximum to the
     // predicted number of runs. Returns the message refusing a negative trial
-    // count or a step of 0 or less in a row that is on, empty when accepted.
+    // count, a step of 0 or less in a row that is on, or a field of the
+    // analysis page (Read_analysis), empty when accepted.
     // Throws Convert_error for a text that is not the number its box holds and
     // Calc_error for a reciprocal of 0 or a count beyond the int range.
     std::string ReadSettings();
@@ -55,6 +57,13 @@ public:
     // Copies the results table to the file: on trial 0 the combination's header
     // block first, then the trial's line of measured values.
     void WriteTrial(int trial);
+
+    // The run's place in the sweep: combination x trials + trial, with the
+    // combinations counted from 0 as they run. A combination that stops early
+    // (precision) leaves the places of every other run as they were.
+    long long Run_index(int trial) const { return static_cast<long long>(combination) * trials + trial; }
+
+    Summary_sink* summaries = nullptr;  // given: told of every combination's summary
 
     std::unique_ptr<Q_base> q;  // the model of the trial now running
     int s = 0;                  // servers
@@ -74,6 +83,8 @@ public:
     int trials = 0;             // runs per combination
     int model = 0;              // RadioGroup1 + 1: 1 Erlang, 2 uniform, 3 constant
     std::string file_name;      // result file path
+    Analysis_settings analysis;  // confidence, precision, warm-up of the analysis page
+    int combination = 0;        // the combination now running, 0 for the first that runs
     Int_row r_row;
     Real_row lambda_row;
     Int_row k_row;
@@ -104,4 +115,6 @@ inline const char* const tmyexp_memory_error_text = "Memory Allocation Error(Tmy
 // The batch start of START!: a fresh Tmyexp, run and released. Throws
 // Fatal_error(tmyexp_memory_error_text) when it cannot be allocated, and
 // whatever Tmyexp::Run throws.
-Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);
+// With summaries given, it is told of every combination's replication summary.
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+                          Summary_sink* summaries = nullptr);
