@@ -47,7 +47,7 @@ py::dict Outcome_dict(const Run_outcome& outcome)
     values["arrivals"] = outcome.arrivals;
     for (size_t i = 0; i < measure_names.size(); ++i) values[measure_names[i]] = Optional(outcome.measured[i]);
     for (size_t i = 0; i < outcome.busy_percent.size(); ++i)
-        values[("busy_percent_" + std::to_string(i + 1)).c_str()] = outcome.busy_percent[i];
+        values[("busy_percent_" + std::to_string(i + 1)).c_str()] = Optional(outcome.busy_percent[i]);
     for (size_t i = 0; i < theory_names.size(); ++i)
         values[(std::string(theory_names[i]) + "_theory").c_str()] = Optional(outcome.theory[i]);
     return values;
@@ -86,8 +86,8 @@ py::dict Sweep_columns(const std::vector<Run_outcome>& outcomes)
     for (size_t i = 0; i < servers; ++i) {
         Column column(n);
         for (size_t row = 0; row < n; ++row) {
-            const std::vector<double>& busy = outcomes[row].busy_percent;
-            column.Set(row, i < busy.size() ? std::optional<double>(busy[i]) : std::nullopt);
+            const auto& busy = outcomes[row].busy_percent;
+            column.Set(row, i < busy.size() ? busy[i] : std::nullopt);
         }
         columns[("busy_percent_" + std::to_string(i + 1)).c_str()] = column.Pair();
     }

@@ -36,14 +36,15 @@ Run_outcome Run_one(const Run_settings& settings, const Run_stream& stream)
     Q_base model(settings.params, table, messages);
     model.Run(false);
     Run_outcome outcome;
+    const int s = settings.params.s;
+    outcome.busy_percent.resize(s);
     outcome.message = messages.last;
     if (!messages.last.empty()) return outcome;
-    const int s = settings.params.s;
     outcome.admitted = true;
     outcome.arrivals = std::stoll(table.Cell(1, 2));
     const int rows[] = {3, 4, 5, 7, s + 9, s + 10, s + 11, s + 12, s + 13, s + 14, s + 15, s + 16};
     for (size_t i = 0; i < measure_names.size(); ++i) outcome.measured[i] = Cell_value(table, 1, rows[i]);
-    for (int i = 0; i < s; ++i) outcome.busy_percent.push_back(*Cell_value(table, 1, 8 + i));
+    for (int i = 0; i < s; ++i) outcome.busy_percent[i] = Cell_value(table, 1, 8 + i);
     const int theory_rows[] = {4, 5, 7, s + 9, s + 11, s + 13, s + 15};
     for (size_t i = 0; i < theory_names.size(); ++i) outcome.theory[i] = Cell_value(table, 2, theory_rows[i]);
     return outcome;

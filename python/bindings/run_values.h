@@ -29,7 +29,7 @@ struct Run_outcome {
     bool admitted = false;  // false: nobody was admitted before T, nothing was measured
     long long arrivals = 0;
     std::array<std::optional<double>, measure_names.size()> measured;
-    std::vector<double> busy_percent;  // per server, 1 ... s
+    std::vector<std::optional<double>> busy_percent;  // per server, 1 ... s
     std::array<std::optional<double>, theory_names.size()> theory;
     std::string message;  // what the window would have shown, if anything
 };

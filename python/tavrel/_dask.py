@@ -47,11 +47,12 @@ def plan_chunks(costs, start, chunk_seconds):
 def _merge(parts):
     """Columns of consecutive parts as one; a busy_percent_i column that a
     part lacks (its runs have fewer servers) is missing there."""
-    names = []
-    for columns, _ in parts:
-        names += [name for name in columns if name not in names]
+    servers = max(sum(name.startswith("busy_percent_") for name in columns) for columns, _ in parts)
+    busy = [f"busy_percent_{i}" for i in range(1, servers + 1)]
+    others = [name for name in parts[0][0] if not name.startswith("busy_percent_")]
+    at = others.index("W_max") + 1
     merged = {}
-    for name in names:
+    for name in others[:at] + busy + others[at:]:
         pieces = []
         for columns, _ in parts:
             if name in columns:
