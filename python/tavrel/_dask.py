@@ -68,9 +68,13 @@ def _merge(parts):
     return merged, messages
 
 
-def run_on_client(client, controls, settings, trials, seed, chunk_seconds=None):
-    """The sweep's columns and messages, computed by the client's workers."""
+def run_on_client(client, controls, settings, trials, seed, chunk_runs=None):
+    """The sweep's columns and messages, computed by the client's workers.
+    chunk_runs fixes the runs per chunk instead (for measuring a chunk's cost)."""
     runs = len(settings) * trials
+    if chunk_runs is not None:
+        return _merge(_gather(client, controls, trials, seed,
+                              [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]))
 
     # The first runs are made here, timed, to learn what an expected arrival
     # costs; their rows are kept.
@@ -86,18 +90,23 @@ def run_on_client(client, controls, settings, trials, seed, chunk_seconds=None):
     if done < runs:
         per_arrival = spent / arrivals
         costs = [per_arrival * _expected_arrivals(settings[index // trials]) for index in range(runs)]
-        if chunk_seconds is None:
-            threads = sum(worker.get("nthreads", 1) for worker in client.scheduler_info()["workers"].values())
-            balanced = sum(costs[done:]) / (CHUNKS_PER_THREAD * max(threads, 1))
-            chunk_seconds = min(max(balanced, CHUNK_SECONDS), LONGEST_CHUNK)
-        tasks = []
-        for first, last in plan_chunks(costs, done, chunk_seconds):
-            first_combination, last_combination = first // trials, (last - 1) // trials + 1
-            tasks.append((controls[first_combination:last_combination], first_combination, trials, seed, first, last))
-        futures = client.map(run_chunk, *zip(*tasks), pure=False)
-        try:
-            parts += client.gather(futures)
-        except BaseException:
-            client.cancel(futures)
-            raise
+        threads = sum(worker.get("nthreads", 1) for worker in client.scheduler_info()["workers"].values())
+        balanced = sum(costs[done:]) / (CHUNKS_PER_THREAD * max(threads, 1))
+        chunk_seconds = min(max(balanced, CHUNK_SECONDS), LONGEST_CHUNK)
+        parts += _gather(client, controls, trials, seed, plan_chunks(costs, done, chunk_seconds))
     return _merge(parts)
+
+
+def _gather(client, controls, trials, seed, chunks):
+    """The chunks' results, in order; an interruption cancels what is left."""
+    tasks = []
+    for first, last in chunks:
+        first_combination, last_combination = first // trials, (last - 1) // trials + 1
+        tasks.append((controls[first_combination:last_combination], first_combination, trials, seed, first, last))
+    # Not pure: a sweep made twice runs twice, never from results Dask still holds.
+    futures = client.map(run_chunk, *zip(*tasks), pure=False)
+    try:
+        return client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise
