@@ -123,12 +123,17 @@ def test_runs_release_the_gil():
 
 def test_ctrl_c_stops_the_threads_promptly():
     before = threads_of_this_process()
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
-    started = time.monotonic()
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.3, interrupt)
     timer.start()
     with pytest.raises(KeyboardInterrupt):
         # Minutes of runs of a few milliseconds each.
         tavrel.sweep({"arrival_rate": [0.8]}, trials=100_000, workers=2, end_time=5000, **MM1)
-    assert time.monotonic() - started < 2.0
+    assert time.monotonic() - sent[0] < 1.0  # about 0.05 s on an idle machine
     timer.join()
     assert threads_of_this_process() == before
