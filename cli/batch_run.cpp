@@ -87,7 +87,7 @@ int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
     if (!options.summary.empty()) summary = std::make_unique<Summary_file>(options.summary);
     // An error leaves through here (the summary closed with the combinations
     // done); the bar wipes itself before the caller prints it.
-    const Batch_outcome outcome = Batch_start(options.form, table, messages, bar, summary.get());
+    const Batch_outcome outcome = Batch_start(options.form, table, messages, bar, options.streams, summary.get());
     if (summary) {
         const std::string failure = summary->Close();
         if (!failure.empty()) {

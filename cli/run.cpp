@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "exp.h"
+#include "philox_generator.h"
 #include "random.h"
 #include "settings_check.h"
 
@@ -28,8 +29,12 @@ int Single_run(const Cli_options& options, std::ostream& out, Message_sink& mess
         return 2;
     }
     Result_table table;
-    Q_base model(params, table, messages);
-    model.Run(false);
+    if (options.streams.streams == Streams::independent) {
+        Philox_generator generator(options.streams.seed, Run_index(0, 1, 0));
+        Q_base(params, generator, table, messages).Run(false);
+    } else {
+        Q_base(params, table, messages).Run(false);
+    }
     Write_table(table, out);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "number_read.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -76,8 +77,9 @@ bool Within(const Real_row& row, float value) { return value <= row.to; }
 
 }  // namespace
 
-Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
-    : form(form), table(table), messages(messages), progress(progress)
+Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+               const Stream_settings& streams)
+    : form(form), table(table), messages(messages), progress(progress), streams(streams)
 {
 }
 
@@ -137,13 +139,15 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(File_message("を開けません"));
         return Batch_outcome::refused;
     }
-    combination = 0;
+    summarize = summaries || analysis.precision;
     if (summaries) summaries->Start(analysis);
     try {
-        Walk(0);
+        Walk_and_write();
     } catch (...) {
         // The lines written so far stay in the file; the caller reports the error.
         q.reset();
+        pool.reset();
+        queued.clear();
         if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
         throw;
     }
@@ -152,6 +156,28 @@ Batch_outcome Tmyexp::Run()
         return Batch_outcome::write_failed;
     }
     return Batch_outcome::completed;
+}
+
+// With independent streams the walk queues the runs and writes each as soon
+// as it and every run before it are done; only a bounded number of runs wait,
+// so a long sweep needs no more memory than a short one. An error of the walk
+// (a division by zero at a combination) comes after the runs queued before it
+// are written, where it would come in a walk that made each run in turn.
+void Tmyexp::Walk_and_write()
+{
+    combination_index = 0;
+    if (streams.streams == Streams::sequential) return Walk(0);
+    pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
+    try {
+        Walk(0);
+    } catch (const Error&) {
+        while (!queued.empty()) Write_next();
+        End_writing();
+        throw;
+    }
+    while (!queued.empty()) Write_next();
+    End_writing();
+    pool.reset();
 }
 
 // The running value is single precision for every row and reaches each value
@@ -191,6 +217,7 @@ void Tmyexp::Walk(int level)
 
 void Tmyexp::Combination()
 {
+    const std::uint64_t combination = combination_index++;
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
     const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
@@ -203,12 +230,11 @@ void Tmyexp::Combination()
     t_max = Divide(1.0, min_rate);
     Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
     params.warmup = analysis.warmup;
-    // The summary is only gathered for someone who reads it or for the precision rule.
-    const bool summarize = summaries || analysis.precision;
-    Replication_summary summary;
+    if (pool) return Queue_trials(params, combination, runs_model);
+    if (trials <= 0) return;
+    Begin_writing(combination, Summary_parameters(runs_model));
     int trial = 0;
-    bool reached = false;
-    while (trial < trials && !reached) {
+    for (; Wants_trial(trial); ++trial) {
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -216,36 +242,109 @@ void Tmyexp::Combination()
         }
         q->Run(false);
         WriteTrial(trial);
-        if (summarize) summary.Add(q->measures);
+        Trial_written(q->measures);
         q.reset();
         progress.Advance();
-        ++trial;
-        if (analysis.precision) reached = Precision_reached(summary, *analysis.precision, analysis.confidence);
     }
-    // Trials a reached precision made unnecessary count as done, so the bar ends full.
-    for (int skipped = trial; skipped < trials; ++skipped) progress.Advance();
-    if (summaries) {
-        Combination_summary result;
-        result.combination = combination + 1;
-        result.r = r;
-        result.lambda = lambda;
-        result.k = k;
-        result.mu = mu;
-        result.min_rate = min_rate;
-        result.max_rate = max_rate;
-        result.s = s;
-        result.N = N;
-        result.model = runs_model;
-        result.trials = trial;
-        if (analysis.precision) result.reached = reached;
-        result.rows = summary.Rows(analysis.confidence);
-        summaries->Add_combination(result);
-    }
-    ++combination;
+    // Trials a reached precision made unnecessary count as done, so the bar
+    // ends full, as it does when the runs are made on threads.
+    for (; trial < trials; ++trial) progress.Advance();
+    End_writing();
 }
 
-void Tmyexp::WriteTrial(int trial)
+bool Tmyexp::Wants_trial(int trial) const { return trial < trials && !writing.reached; }
+
+// Every trial is queued; the writer decides in order which of them count.
+void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination, int runs_model)
 {
+    const Combination_header header = Header();
+    const Combination_summary parameters = Summary_parameters(runs_model);
+    const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
+    for (int trial = 0; trial < trials; ++trial) {
+        while (pool->Waiting() >= most_waiting) Write_next();
+        queued.push_back({header, combination, parameters, trial});
+        pool->Queue(params, Run_index(combination, trials, trial));
+    }
+}
+
+Combination_summary Tmyexp::Summary_parameters(int runs_model) const
+{
+    Combination_summary parameters;
+    parameters.r = r;
+    parameters.lambda = lambda;
+    parameters.k = k;
+    parameters.mu = mu;
+    parameters.min_rate = min_rate;
+    parameters.max_rate = max_rate;
+    parameters.s = s;
+    parameters.N = N;
+    parameters.model = runs_model;
+    return parameters;
+}
+
+// The summary is kept in the order trials are written, never in the order
+// threads finish them, so the precision stops at the same trial for any
+// number of threads.
+void Tmyexp::Begin_writing(std::uint64_t combination, const Combination_summary& parameters)
+{
+    writing = Writing{};
+    writing.open = true;
+    writing.combination = combination;
+    writing.result = parameters;
+    writing.result.combination = ++combinations_written;
+}
+
+void Tmyexp::Trial_written(const Run_measures& measures)
+{
+    ++writing.result.trials;
+    if (!summarize) return;
+    writing.summary.Add(measures);
+    if (analysis.precision)
+        writing.reached = Precision_reached(writing.summary, *analysis.precision, analysis.confidence);
+}
+
+void Tmyexp::End_writing()
+{
+    if (!writing.open) return;
+    writing.open = false;
+    if (!summaries) return;
+    if (analysis.precision) writing.result.reached = writing.reached;
+    writing.result.rows = writing.summary.Rows(analysis.confidence);
+    summaries->Add_combination(writing.result);
+}
+
+// The oldest queued run, as the sequential walk would have finished it: its
+// messages shown, its error raised, its table (left as it stood when nobody
+// was admitted) written. A trial the combination no longer wants is dropped.
+void Tmyexp::Write_next()
+{
+    const Queued_trial next = queued.front();
+    queued.pop_front();
+    Run_outcome outcome = pool->Take([this] { progress.Advance(); });
+    if (!writing.open || writing.combination != next.combination) {
+        End_writing();
+        Begin_writing(next.combination, next.parameters);
+    }
+    if (!Wants_trial(next.trial)) return;
+    for (const std::string& text : outcome.messages) messages.Show_message(text);
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    if (outcome.filled) table = std::move(outcome.table);
+    Write_trial(next.header, next.trial);
+    Trial_written(outcome.measures);
+}
+
+Combination_header Tmyexp::Header() const
+{
+    return {s, N, r, k, model, mu, lambda, min_rate, max_rate};
+}
+
+void Tmyexp::WriteTrial(int trial) { Write_trial(Header(), trial); }
+
+void Tmyexp::Write_trial(const Combination_header& header, int trial)
+{
+    // The header's values stand in for the members of the same names, which
+    // the walk may already have moved on to a later combination.
+    const auto& [s, N, r, k, model, mu, lambda, min_rate, max_rate] = header;
     // The table's rows are the file's columns; field 1 of every line is the
     // row-0 cell of its kind, so the three kinds of line align.
     if (trial == 0) {
@@ -281,11 +380,11 @@ std::string Tmyexp::File_message(const char* what) const
 }
 
 Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
-                          Summary_sink* summaries)
+                          const Stream_settings& streams, Summary_sink* summaries)
 {
     std::unique_ptr<Tmyexp> experiment;
     try {
-        experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
+        experiment = std::make_unique<Tmyexp>(form, table, messages, progress, streams);
         experiment->summaries = summaries;
     } catch (const std::bad_alloc&) {
         throw Fatal_error(tmyexp_memory_error_text);
