@@ -1,9 +1,8 @@
 #include "run_values.h"
 
-#include "random.h"
+#include "generator.h"
 #include "result_table.h"
 
-#include <mutex>
 #include <string>
 
 namespace {
@@ -21,19 +20,16 @@ std::optional<double> Cell_value(const Result_table& table, int column, int row)
     return std::stod(text);
 }
 
-std::mutex generator_mutex;
-
 }  // namespace
 
 Run_outcome Run_one(const Run_settings& settings, const Run_stream& stream)
 {
-    // Provisional: the one process-wide generator, and the values read back
-    // from the results table.
-    const std::lock_guard<std::mutex> lock(generator_mutex);
-    Rand_seed(static_cast<std::uint32_t>(stream.seed + stream.index));
+    // Provisional: the values read back from the results table.
+    Sequential_generator sequential(static_cast<std::uint32_t>(stream.seed));
+    Philox_generator philox(stream.seed, stream.index);
     Result_table table;
     Recording_sink messages;
-    Q_base model(settings.params, table, messages);
+    Q_base model(settings.params, stream.independent ? Generator(philox) : Generator(sequential), table, messages);
     model.Run(false);
     Run_outcome outcome;
     const int s = settings.params.s;
