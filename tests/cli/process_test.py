@@ -20,10 +20,15 @@ def start(args, **kwargs):
 
 class Interrupt(unittest.TestCase):
     def test_batch_closes_its_file_with_whole_lines(self):
-        for sig in (signal.SIGINT, signal.SIGTERM):
-            with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as folder:
+        cases = [
+            (signal.SIGINT, []),
+            (signal.SIGTERM, []),
+            (signal.SIGINT, ["--streams", "independent", "--jobs", "2"]),
+        ]
+        for sig, streams in cases:
+            with self.subTest(signal=sig.name, streams=streams), tempfile.TemporaryDirectory() as folder:
                 path = os.path.join(folder, "result.txt")
-                child = start(["--seed", "1", "--batch", "--trials", "1000000", "--T", "2000", "--out", path])
+                child = start(["--seed", "1", "--batch", "--trials", "1000000", "--T", "2000", "--out", path] + streams)
                 # Lines reach the file in 64 KiB pieces: wait for the first.
                 deadline = time.monotonic() + 60
                 while not (os.path.exists(path) and os.path.getsize(path) > 0):
