@@ -250,7 +250,7 @@ void Tmyexp::Combination()
     Begin_writing(combination, Summary_parameters(runs_model));
     int trial = 0;
     for (; Wants_trial(trial); ++trial) {
-        if (Stop_requested()) throw Run_stopped(runs_made);
+        if (Poll_stop()) throw Run_stopped(runs_made);
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -277,7 +277,7 @@ void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination, int
     const Combination_summary parameters = Summary_parameters(runs_model);
     const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
     for (int trial = 0; trial < trials; ++trial) {
-        if (Stop_requested()) throw Run_stopped(runs_made);
+        if (Poll_stop()) throw Run_stopped(runs_made);
         while (pool->Waiting() >= most_waiting) Write_next();
         queued.push_back({header, combination, parameters, trial});
         pool->Queue(params, Run_index(combination, trials, trial));
