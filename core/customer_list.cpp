@@ -12,8 +12,19 @@ namespace {
 struct Free_node {
     Free_node* next;
 };
-Free_node* free_nodes = nullptr;
-std::vector<void*> node_blocks;  // kept for the life of the program
+
+// One pool per thread, so models on different threads never share a node.
+// A list lives within one run on one thread, so no node is in use when its
+// thread ends and the pool gives its blocks back.
+struct Node_pool {
+    Free_node* free_nodes = nullptr;
+    std::vector<void*> blocks;
+    ~Node_pool()
+    {
+        for (void* block : blocks) ::operator delete(block);
+    }
+};
+thread_local Node_pool pool;
 
 constexpr std::size_t nodes_per_block = 4096;
 constexpr long long widest_jump = 1 << 16;  // beyond the window's end: a number for the map
@@ -24,21 +35,23 @@ void* Customer::operator new(std::size_t size)
 {
     static_assert(sizeof(Customer) >= sizeof(Free_node), "a node must hold a free-list link");
     if (size != sizeof(Customer)) return ::operator new(size);
-    if (!free_nodes) {
+    Node_pool& nodes = pool;
+    if (!nodes.free_nodes) {
+        nodes.blocks.reserve(nodes.blocks.size() + 1);
         char* block = static_cast<char*>(::operator new(sizeof(Customer) * nodes_per_block));
-        node_blocks.push_back(block);
+        nodes.blocks.push_back(block);
         for (std::size_t n = nodes_per_block; n-- > 0;)
-            free_nodes = new (block + n * sizeof(Customer)) Free_node{free_nodes};
+            nodes.free_nodes = new (block + n * sizeof(Customer)) Free_node{nodes.free_nodes};
     }
-    Free_node* node = free_nodes;
-    free_nodes = node->next;
+    Free_node* node = nodes.free_nodes;
+    nodes.free_nodes = node->next;
     return node;
 }
 
 void Customer::operator delete(void* node) noexcept
 {
     if (!node) return;
-    free_nodes = new (node) Free_node{free_nodes};
+    pool.free_nodes = new (node) Free_node{pool.free_nodes};
 }
 
 Customer_list::~Customer_list()

@@ -1,25 +1,55 @@
 #include "settings_check.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
+#include "controls.h"
+#include "errors.h"
 #include "number_read.h"
 
 namespace {
 
-Check_result Failed(const char* message, std::vector<std::string> undo, std::string focus)
+// The box the message is about is the first one reverted unless named.
+Check_result Failed(const char* message, std::vector<std::string> undo = {}, std::string focus = {})
 {
+    if (focus.empty() && !undo.empty()) focus = undo.front();
     return {false, message, std::move(undo), std::move(focus)};
 }
 
 }  // namespace
 
+Check_result Check_rate_signs(const Form_texts& form)
+{
+    struct Rate_box {
+        std::string Form_texts::*text;
+        const char* message;
+    };
+    static const Rate_box boxes[] = {
+        {&Form_texts::Edit2, lambda_sign_text},
+        {&Form_texts::Edit3, mu_sign_text},
+        {&Form_texts::Edit4, bounds_sign_text},
+        {&Form_texts::Edit7, bounds_sign_text},
+    };
+    for (const Rate_box& box : boxes) {
+        double value;
+        try {
+            value = Read_double(form.*box.text);
+        } catch (const Convert_error&) {
+            continue;
+        }
+        if (value <= 0) return Failed(box.message, {}, Control_holding(form, &(form.*box.text))->name);
+    }
+    return {};
+}
+
 Check_result Read_single_run(const Form_texts& form, Q_params& params)
 {
+    if (Check_result signs = Check_rate_signs(form); !signs.ok) return signs;
     const int r = Read_int(form.Edit9);
-    if (r < 1) return Failed("r≧1にしてください", {"Edit9"}, "Edit9");
+    if (r < 1) return Failed("r≧1にしてください", {"Edit9"});
     const int k = Read_int(form.Edit10);  // checked whatever the service model
-    if (k < 1) return Failed("k≧1にしてください", {"Edit10"}, "Edit10");
+    if (k < 1) return Failed("k≧1にしてください", {"Edit10"});
     const int s = Read_int(form.Edit1);
-    if (s < 1) return Failed("1≦sにしてください", {"Edit1"}, "Edit1");
+    if (s < 1) return Failed("1≦sにしてください", {"Edit1"});
     int N = -1;
     if (!form.CheckBox2) {
         N = Read_int(form.Edit8);
@@ -44,7 +74,7 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
             min_rate = rate(form.Edit7);
         }
         mu = Checked((min_rate + max_rate) * 0.5);
-        if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"}, "Edit4");
+        if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"});
         lambda = rate(form.Edit2);
     } else {
         mu = rate(form.Edit3);
@@ -52,9 +82,11 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     }
 
     const double rho = Divide(Divide(lambda, mu), s);
-    if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください", {}, "");
+    if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください");
     const double T = Read_double(form.Edit6);
     if (T < 1) return Failed("1≦tにしてください", {}, "Edit6");
+    double warmup = 0;
+    if (!Read_warmup(form, T, warmup).empty()) return Failed(warmup_refused_text, {"Edit39"});
 
     params.model = model;
     params.unit = unit;
@@ -67,5 +99,6 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     params.r = r;
     params.k = k;
     params.T = T;
+    params.warmup = warmup;
     return {};
 }

@@ -1,10 +1,14 @@
 #include "tmyexp.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
 #include "controls.h"
 #include "number_read.h"
+#include "settings_check.h"
+#include "stop_request.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -53,14 +57,19 @@ void Read_boxes(Real_row& row, const std::string& from, const std::string& to, c
 }
 
 // Reads a row that is on and multiplies its predicted passes into runs.
-// False, with the refusal set, when its step is 0 or below: such a loop
-// would never leave its From.
+// False, with the refusal set, when its step is 0 or below (such a loop would
+// never leave its From) or, in a rate row, when its From is 0 or below as
+// stored in single precision.
 template <typename Row>
 bool Read_sweep(Row& row, const Form_texts& form, const Sweep_control& boxes, long long& runs, std::string& refusal)
 {
     Read_boxes(row, form.*boxes.from, form.*boxes.to, form.*boxes.step);
     if (!(row.step > 0)) {
         refusal = std::string(boxes.label) + "のStep>0にしてください";
+        return false;
+    }
+    if (boxes.sign_text && !(row.from > 0)) {
+        refusal = boxes.sign_text;
         return false;
     }
     runs *= Factor(row);
@@ -75,13 +84,15 @@ bool Within(const Real_row& row, float value) { return value <= row.to; }
 
 }  // namespace
 
-Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
-    : form(form), table(table), messages(messages), progress(progress)
+Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+               const Stream_settings& streams)
+    : form(form), table(table), messages(messages), progress(progress), streams(streams)
 {
 }
 
 std::string Tmyexp::ReadSettings()
 {
+    if (const Check_result signs = Check_rate_signs(form); !signs.ok) return signs.message;
     trials = Read_int(form.Edit35);
     if (trials < 0) return "試行回数≧0にしてください";
     long long runs = trials;
@@ -118,6 +129,8 @@ std::string Tmyexp::ReadSettings()
     N_row.on = form.CheckBox11;
     if (!N_row.on) N = form.CheckBox2 ? -1 : Read_int(form.Edit8);
     else if (!Read_sweep(N_row, form, sweep_controls[7], runs, refusal)) return refusal;
+    refusal = Read_analysis(form, trials, T, analysis);
+    if (!refusal.empty()) return refusal;
 
     progress.Set_maximum(static_cast<int>(runs));
     return {};
@@ -134,11 +147,22 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(File_message("を開けません"));
         return Batch_outcome::refused;
     }
+    summarize = summaries || analysis.precision;
+    if (summaries) summaries->Start(analysis);
     try {
-        Walk(0);
+        Walk_and_write();
+    } catch (const Run_stopped&) {
+        // A stopped run writes nothing: every line in the file is whole.
+        q.reset();
+        pool.reset();
+        queued.clear();
+        if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
+        throw Run_stopped(runs_made);
     } catch (...) {
         // The lines written so far stay in the file; the caller reports the error.
         q.reset();
+        pool.reset();
+        queued.clear();
         if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
         throw;
     }
@@ -147,6 +171,28 @@ Batch_outcome Tmyexp::Run()
         return Batch_outcome::write_failed;
     }
     return Batch_outcome::completed;
+}
+
+// With independent streams the walk queues the runs and writes each as soon
+// as it and every run before it are done; only a bounded number of runs wait,
+// so a long sweep needs no more memory than a short one. An error of the walk
+// (a division by zero at a combination) comes after the runs queued before it
+// are written, where it would come in a walk that made each run in turn.
+void Tmyexp::Walk_and_write()
+{
+    combination_index = 0;
+    if (streams.streams == Streams::sequential) return Walk(0);
+    pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
+    try {
+        Walk(0);
+    } catch (const Error&) {
+        while (!queued.empty()) Write_next();
+        End_writing();
+        throw;
+    }
+    while (!queued.empty()) Write_next();
+    End_writing();
+    pool.reset();
 }
 
 // The running value is single precision for every row and reaches each value
@@ -186,6 +232,7 @@ void Tmyexp::Walk(int level)
 
 void Tmyexp::Combination()
 {
+    const std::uint64_t combination = combination_index++;
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
     const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
@@ -196,8 +243,14 @@ void Tmyexp::Combination()
     srv_mean = Divide(1.0, mu);
     t_min = Divide(1.0, max_rate);
     t_max = Divide(1.0, min_rate);
-    const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
-    for (int trial = 0; trial < trials; ++trial) {
+    Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
+    params.warmup = analysis.warmup;
+    if (pool) return Queue_trials(params, combination, runs_model);
+    if (trials <= 0) return;
+    Begin_writing(combination, Summary_parameters(runs_model));
+    int trial = 0;
+    for (; Wants_trial(trial); ++trial) {
+        if (Poll_stop()) throw Run_stopped(runs_made);
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -205,13 +258,110 @@ void Tmyexp::Combination()
         }
         q->Run(false);
         WriteTrial(trial);
+        Trial_written(q->measures);
         q.reset();
         progress.Advance();
     }
+    // Trials a reached precision made unnecessary count as done, so the bar
+    // ends full, as it does when the runs are made on threads.
+    for (; trial < trials; ++trial) progress.Advance();
+    End_writing();
 }
 
-void Tmyexp::WriteTrial(int trial)
+bool Tmyexp::Wants_trial(int trial) const { return trial < trials && !writing.reached; }
+
+// Every trial is queued; the writer decides in order which of them count.
+void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination, int runs_model)
 {
+    const Combination_header header = Header();
+    const Combination_summary parameters = Summary_parameters(runs_model);
+    const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
+    for (int trial = 0; trial < trials; ++trial) {
+        if (Poll_stop()) throw Run_stopped(runs_made);
+        while (pool->Waiting() >= most_waiting) Write_next();
+        queued.push_back({header, combination, parameters, trial});
+        pool->Queue(params, Run_index(combination, trials, trial));
+    }
+}
+
+Combination_summary Tmyexp::Summary_parameters(int runs_model) const
+{
+    Combination_summary parameters;
+    parameters.r = r;
+    parameters.lambda = lambda;
+    parameters.k = k;
+    parameters.mu = mu;
+    parameters.min_rate = min_rate;
+    parameters.max_rate = max_rate;
+    parameters.s = s;
+    parameters.N = N;
+    parameters.model = runs_model;
+    return parameters;
+}
+
+// The summary is kept in the order trials are written, never in the order
+// threads finish them, so the precision stops at the same trial for any
+// number of threads.
+void Tmyexp::Begin_writing(std::uint64_t combination, const Combination_summary& parameters)
+{
+    writing = Writing{};
+    writing.open = true;
+    writing.combination = combination;
+    writing.result = parameters;
+    writing.result.combination = ++combinations_written;
+}
+
+void Tmyexp::Trial_written(const Run_measures& measures)
+{
+    ++writing.result.trials;
+    if (!summarize) return;
+    writing.summary.Add(measures);
+    if (analysis.precision)
+        writing.reached = Precision_reached(writing.summary, *analysis.precision, analysis.confidence);
+}
+
+void Tmyexp::End_writing()
+{
+    if (!writing.open) return;
+    writing.open = false;
+    if (!summaries) return;
+    if (analysis.precision) writing.result.reached = writing.reached;
+    writing.result.rows = writing.summary.Rows(analysis.confidence);
+    summaries->Add_combination(writing.result);
+}
+
+// The oldest queued run, as the sequential walk would have finished it: its
+// messages shown, its error raised, its table (left as it stood when nobody
+// was admitted) written. A trial the combination no longer wants is dropped.
+void Tmyexp::Write_next()
+{
+    const Queued_trial next = queued.front();
+    queued.pop_front();
+    Run_outcome outcome = pool->Take([this] { progress.Advance(); });
+    if (!writing.open || writing.combination != next.combination) {
+        End_writing();
+        Begin_writing(next.combination, next.parameters);
+    }
+    if (!Wants_trial(next.trial)) return;
+    for (const std::string& text : outcome.messages) messages.Show_message(text);
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    if (outcome.filled) table = std::move(outcome.table);
+    Write_trial(next.header, next.trial);
+    Trial_written(outcome.measures);
+}
+
+Combination_header Tmyexp::Header() const
+{
+    return {s, N, r, k, model, mu, lambda, min_rate, max_rate};
+}
+
+void Tmyexp::WriteTrial(int trial) { Write_trial(Header(), trial); }
+
+void Tmyexp::Write_trial(const Combination_header& header, int trial)
+{
+    // The header's values stand in for the members of the same names, which
+    // the walk may already have moved on to a later combination.
+    const auto& [s, N, r, k, model, mu, lambda, min_rate, max_rate] = header;
     // The table's rows are the file's columns; field 1 of every line is the
     // row-0 cell of its kind, so the three kinds of line align.
     if (trial == 0) {
@@ -234,6 +384,7 @@ void Tmyexp::WriteTrial(int trial)
     outfile << "試行 " << trial + 1 << "\t";
     for (int row = 1; row < table.Row_count(); ++row) outfile << table.Cell(1, row) << "\t";
     outfile << "\n";
+    ++runs_made;
 }
 
 double Tmyexp::Rate(double entry) const
@@ -246,11 +397,13 @@ std::string Tmyexp::File_message(const char* what) const
     return "結果ファイル " + file_name + " " + what + ": " + outfile.Failure();
 }
 
-Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+                          const Stream_settings& streams, Summary_sink* summaries)
 {
     std::unique_ptr<Tmyexp> experiment;
     try {
-        experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
+        experiment = std::make_unique<Tmyexp>(form, table, messages, progress, streams);
+        experiment->summaries = summaries;
     } catch (const std::bad_alloc&) {
         throw Fatal_error(tmyexp_memory_error_text);
     }
