@@ -1,9 +1,13 @@
 // Starts the window; closing it ends the program.
+#include "language.h"
 #include "qt_message_sink.h"
 #include "random.h"
 #include "tform1.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QLocale>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 
@@ -13,6 +17,24 @@ int main(int argc, char* argv[])
     // The title of the task bar entry and of every message box. Not set as the
     // display name, which Qt would append to the window's own caption.
     QApplication::setApplicationName("Tavrel");
+
+    // The desktop's language unless --lang says otherwise.
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption lang("lang", "The window's language: en (English) or ja (Japanese).", "en|ja");
+    options.addOption(lang);
+    options.process(application);
+    Language language = Language_for(QLocale::system().uiLanguages());
+    if (options.isSet(lang)) {
+        const std::optional<Language> named = Language_named(options.value(lang));
+        if (!named) {
+            std::fprintf(stderr, "tavrel: --lang takes en or ja, not '%s'\n", qPrintable(options.value(lang)));
+            return 2;
+        }
+        language = *named;
+    }
+    Install_translations(application, language);
+
     Qt_message_sink messages;
     try {
         TForm1 Form1(messages);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/*.png, the README's pictures of the three pages after a default
-# run, headless (Qt's offscreen platform). BUILD_DIR picks the build folder.
+# run, in Japanese and in English (*-en.png), headless (Qt's offscreen
+# platform). BUILD_DIR picks the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
@@ -9,3 +10,4 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON 
 cmake --build "$build_dir" -j"${JOBS:-$(nproc)}" --target tavrel_screenshots
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen "$build_dir/tests/ui/tavrel_screenshots" docs
+QT_QPA_PLATFORM=offscreen "$build_dir/tests/ui/tavrel_screenshots" docs en

@@ -47,9 +47,9 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
     setFont(Gothic(13));
     const QFont bold15 = Gothic(15, true);
 
-    CheckBox3 = Make_check(this, "CheckBox3", "バッチ処理を行う", bold15);
+    CheckBox3 = Make_check(this, "CheckBox3", tr("バッチ処理を行う"), bold15);
     Place(CheckBox3, 32, 32, 145, 17);
-    Label27 = Make_label(this, "Label27", "到着モデル　アーラン分布", Gothic(13, true));
+    Label27 = Make_label(this, "Label27", tr("到着モデル　アーラン分布"), Gothic(13, true));
     Place(Label27, 32, 72, 155, 13);
     Label29 = Make_label(this, "Label29", "From      To      Step", bold15);
     Place(Label29, 98, 88, 160, 15);
@@ -59,7 +59,7 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
     Place(Label31, 208, 184, 160, 15);
 
     // A row: its check box, then From, To and Step at the given lefts, on one line.
-    const auto row = [&](QCheckBox*& check, const char* check_name, const char* caption, int left, int top, int width,
+    const auto row = [&](QCheckBox*& check, const char* check_name, const QString& caption, int left, int top, int width,
                          QLineEdit*& from, QLineEdit*& to, QLineEdit*& step, const char* from_name,
                          const char* to_name, const char* step_name, int box_left) {
         check = Make_check(this, check_name, caption, bold15);
@@ -71,7 +71,7 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
         Place(to, box_left + 64, top, 57, 23);
         Place(step, box_left + 128, top, 57, 23);
     };
-    row(CheckBox4, "CheckBox4", " ｒ", 24, 104, 49, Edit11, Edit12, Edit13, "Edit11", "Edit12", "Edit13", 90);
+    row(CheckBox4, "CheckBox4", tr(" ｒ"), 24, 104, 49, Edit11, Edit12, Edit13, "Edit11", "Edit12", "Edit13", 90);
     row(CheckBox5, "CheckBox5", "λ", 24, 136, 49, Edit14, Edit15, Edit16, "Edit14", "Edit15", "Edit16", 90);
     row(CheckBox10, "CheckBox10", " s", 304, 104, 41, Edit17, Edit18, Edit19, "Edit17", "Edit18", "Edit19", 360);
     row(CheckBox11, "CheckBox11", " N", 304, 136, 49, Edit20, Edit21, Edit22, "Edit20", "Edit21", "Edit22", 360);
@@ -80,20 +80,20 @@ Batch_page::Batch_page(QWidget* parent) : QWidget(parent), choose_file(Ask_resul
     row(CheckBox8, "CheckBox8", "Min.", 136, 264, 57, Edit29, Edit30, Edit31, "Edit29", "Edit30", "Edit31", 200);
     row(CheckBox9, "CheckBox9", "Max.", 136, 296, 57, Edit32, Edit33, Edit34, "Edit32", "Edit33", "Edit34", 200);
 
-    RadioGroup1 = new Radio_group(QString::fromUtf8("サービスモデル"),
-                                  {QString::fromUtf8("アーラン分布"), QString::fromUtf8("一様分布"),
-                                   QString::fromUtf8("一定分布")},
+    RadioGroup1 = new Radio_group(tr("サービスモデル"),
+                                  {tr("アーラン分布"), tr("一様分布"),
+                                   tr("一定分布")},
                                   1, this);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setFont(Gothic(12, true));
     RadioGroup1->Set_item_index(0);
     Place(RadioGroup1, 12, 184, 120, 145);  // wider than the classic 105: Qt's radio marks take more room
 
-    Label28 = Make_label(this, "Label28", "同一パラメ－タによる試行回数", Gothic(13, true));
+    Label28 = Make_label(this, "Label28", tr("同一パラメ－タによる試行回数"), Gothic(13, true));
     Place(Label28, 400, 192, 181, 13);
     Edit35 = Make_edit(this, "Edit35", bold15);
     Place(Edit35, 456, 216, 65, 23);
-    Button3 = new QPushButton(QString::fromUtf8("保存先・・・"), this);
+    Button3 = new QPushButton(tr("保存先・・・"), this);
     Button3->setObjectName("Button3");
     QFont lucida;
     lucida.setFamilies({"Lucida Sans Unicode", "DejaVu Sans"});

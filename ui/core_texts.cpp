@@ -90,7 +90,7 @@ const QRegularExpression& Expression(const char* pattern)
     auto found = made.find(pattern);
     if (found == made.end()) {
         QString expression = QRegularExpression::escape(QString::fromUtf8(pattern));
-        expression.replace(QRegularExpression("%(\\d)"), "(.*)");
+        expression.replace(QRegularExpression("\\\\?%\\d"), "(.*)");  // escape() may have put a backslash before %
         found = made.emplace(pattern, QRegularExpression("^" + expression + "$",
                                                          QRegularExpression::DotMatchesEverythingOption)).first;
     }

@@ -47,9 +47,9 @@ void Place(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(left, top, width, height);
 }
 
-QLabel* Make_label(QWidget* parent, const char* name, const char* caption, const QFont& font)
+QLabel* Make_label(QWidget* parent, const char* name, const QString& caption, const QFont& font)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setFont(font);
     return label;
@@ -117,18 +117,18 @@ private:
 
 void Keep_text_in_view(QLineEdit* edit) { new Text_fit(edit); }
 
-QCheckBox* Make_check(QWidget* parent, const char* name, const char* caption, const QFont& font)
+QCheckBox* Make_check(QWidget* parent, const char* name, const QString& caption, const QFont& font)
 {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setFont(font);
     box->setChecked(std::string(Row(name).default_text) == "1");
     return box;
 }
 
-QRadioButton* Make_radio(QWidget* parent, const char* name, const char* caption, const QFont& font)
+QRadioButton* Make_radio(QWidget* parent, const char* name, const QString& caption, const QFont& font)
 {
-    auto* button = new QRadioButton(QString::fromUtf8(caption), parent);
+    auto* button = new QRadioButton(caption, parent);
     button->setObjectName(name);
     button->setFont(font);
     button->setChecked(std::string(Row(name).default_text) == "1");

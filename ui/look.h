@@ -3,6 +3,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -31,13 +32,13 @@ QFont Mincho(int pixels, bool bold = false);
 // Places a child at its position in the parent, in pixels.
 void Place(QWidget* widget, int left, int top, int width, int height);
 
-QLabel* Make_label(QWidget* parent, const char* name, const char* caption, const QFont& font);
+QLabel* Make_label(QWidget* parent, const char* name, const QString& caption, const QFont& font);
 
 // An edit box, check box or radio button named as its row of the controls
 // table and holding that row's default.
 QLineEdit* Make_edit(QWidget* parent, const char* name, const QFont& font);
-QCheckBox* Make_check(QWidget* parent, const char* name, const char* caption, const QFont& font);
-QRadioButton* Make_radio(QWidget* parent, const char* name, const char* caption, const QFont& font);
+QCheckBox* Make_check(QWidget* parent, const char* name, const QString& caption, const QFont& font);
+QRadioButton* Make_radio(QWidget* parent, const char* name, const QString& caption, const QFont& font);
 
 // Keeps the whole text of an edit box in view: while it is wider than the box
 // its type shrinks as far as needed, and comes back when it fits again.

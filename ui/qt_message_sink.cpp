@@ -1,5 +1,7 @@
 #include "qt_message_sink.h"
 
+#include "core_texts.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -7,8 +9,7 @@ namespace {
 
 void Show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& text)
 {
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), QString::fromStdString(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), Window_text(text), QMessageBox::Ok, parent);
     box.exec();
 }
 

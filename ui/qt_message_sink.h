@@ -12,7 +12,8 @@ public:
     virtual void Show_error(const std::string& text) { Show_message(text); }
 };
 
-// QMessageBox titled with the application title ("Tavrel"), with an OK button.
+// QMessageBox titled with the application title ("Tavrel"), with an OK
+// button, showing the text in the window's language (Window_text).
 class Qt_message_sink : public Window_sink {
 public:
     explicit Qt_message_sink(QWidget* parent = nullptr) : parent(parent) {}

@@ -39,7 +39,7 @@ protected:
     }
 };
 
-QCustomPlot* Make_chart(QWidget* parent, const char* name, const char* bottom_title, const char* left_title)
+QCustomPlot* Make_chart(QWidget* parent, const char* name, const QString& bottom_title, const QString& left_title)
 {
     auto* chart = new QCustomPlot(parent);
     chart->setObjectName(name);
@@ -49,8 +49,8 @@ QCustomPlot* Make_chart(QWidget* parent, const char* name, const char* bottom_ti
         axis->setLabelFont(Mincho(12, true));
         axis->setTickLabelFont(Mincho(12));
     }
-    chart->xAxis->setLabel(QString::fromUtf8(bottom_title));
-    chart->yAxis->setLabel(QString::fromUtf8(left_title));
+    chart->xAxis->setLabel(bottom_title);
+    chart->yAxis->setLabel(left_title);
     chart->setSelectionRectMode(QCP::srmZoom);
     chart->installEventFilter(new Left_button_zoom(chart));
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -93,7 +93,7 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
 {
     setObjectName("TabSheet2");
 
-    Chart1 = Make_chart(this, "Chart1", "時間（t）", "待ち行列数（人）");
+    Chart1 = Make_chart(this, "Chart1", tr("時間（t）"), tr("待ち行列数（人）"));
     Series1 = Chart1->addGraph();
     Series1->setObjectName("Series1");
     Series1->setPen(Qt::NoPen);
@@ -106,7 +106,7 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     SaveasBitmap1 = Make_item(PopupMenu1, "SaveasBitmap1", "Save as Bitmap");
     ShowAll1 = Make_item(PopupMenu1, "ShowAll1", "Show All");
 
-    Chart3 = Make_chart(this, "Chart3", "時間（t）", "窓口No.");
+    Chart3 = Make_chart(this, "Chart3", tr("時間（t）"), tr("窓口No."));
     Series102 = new Gantt_series(Chart3->xAxis, Chart3->yAxis);
     Series102->setObjectName("Series102");
     Series3 = Make_edge_bars(Chart3);

@@ -21,6 +21,12 @@ public:
     // The fields in keyboard order, then the rest of the page in keyboard order.
     QList<QWidget*> Tab_order() const;
 
+    // After captions changed: a caption wider than its control widens it
+    // where the control's container has room, and the two names on the model
+    // panel's first line move apart (and left) as far as their texts need.
+    // Captions that fit keep the controls where they are.
+    void Fit_captions();
+
     // arrivals
     QGroupBox* GroupBox1;
     QLabel *Label21, *Label19, *Label22, *Label23, *Label2, *Label10;

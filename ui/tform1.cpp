@@ -3,6 +3,7 @@
 #include "batch_page.h"
 #include "checked_math.h"
 #include "controls.h"
+#include "core_texts.h"
 #include "errors.h"
 #include "exp.h"
 #include "input_lock.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-const char* const bmp_filter = "BMPファイル(*.bmp)";
 constexpr int events_ms = 100;  // how long Escape may wait during a run
 constexpr Q_colour placeholder_colour{0xF0, 0xF0, 0xF0};  // clBtnFace: unseen on the chart's ground
 
@@ -97,9 +97,9 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     TabSheet1 = new Settings_page;
     TabSheet2 = new Results_page(*grid);
     TabSheet3 = new Batch_page;
-    PageControl1->addTab(TabSheet1, QString::fromUtf8("設定"));
-    PageControl1->addTab(TabSheet2, QString::fromUtf8("結果"));
-    PageControl1->addTab(TabSheet3, QString::fromUtf8("実験"));
+    PageControl1->addTab(TabSheet1, tr("設定"));
+    PageControl1->addTab(TabSheet2, tr("結果"));
+    PageControl1->addTab(TabSheet3, tr("実験"));
     PageControl1->setCurrentWidget(TabSheet1);
 
     ProgressBar1 = new QProgressBar(this);
@@ -112,7 +112,7 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     Button1->setObjectName("Button1");
     Button1->setFont(Gothic(19, true));
 
-    Label18 = Make_label(this, "Label18", "待ち行列シミュレーション Tavrel", Gothic(12, true));
+    Label18 = Make_label(this, "Label18", tr("待ち行列シミュレーション Tavrel"), Gothic(12, true));
     Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     view = std::make_unique<Window_view>(*TabSheet2, *ProgressBar1, [this] {
@@ -311,7 +311,8 @@ void TForm1::Apply(const Settings_display& display)
     for (const Control_write& write : display.writes) {
         QWidget* control = findChild<QWidget*>(QString::fromStdString(write.control));
         if (!control) continue;  // a batch-page caption before that page has it
-        const QString text = QString::fromStdString(write.text);
+        // Captions in the window's language; a box's text is a number.
+        const QString text = qobject_cast<QLineEdit*>(control) ? QString::fromStdString(write.text) : Window_text(write.text);
         switch (write.kind) {
         case Control_write::Kind::Text:
             if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
@@ -327,6 +328,7 @@ void TForm1::Apply(const Settings_display& display)
             break;
         }
     }
+    TabSheet1->Fit_captions();
     if (display.message.empty()) return;
     messages.Show_message(display.message);
     for (const std::string& control : display.undo) Undo(control);
@@ -450,9 +452,10 @@ void TForm1::Copy_chart(QCustomPlot& chart)
 
 void TForm1::Save_chart(QCustomPlot& chart)
 {
-    QString name = choose_file(this, QString::fromUtf8(bmp_filter));
+    QString name = choose_file(this, tr("BMPファイル(*.bmp)"));
     if (name.isEmpty()) return;
     if (!name.endsWith(".bmp", Qt::CaseInsensitive)) name += ".bmp";
+    // Shown through Window_text, like the core's errors.
     if (!chart.saveBmp(name)) throw Error("ファイルに書き込めません: " + name.toStdString());
 }
 

@@ -1,5 +1,7 @@
 // Writes the three pages of the window after a default run as PNG files into
-// the folder given, for the README.
+// the folder given, for the README; with "en" after the folder, the English
+// window, its files named with "-en".
+#include "language.h"
 #include "random.h"
 #include "recording_sink.h"
 #include "tform1.h"
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavrel");
     const QDir folder(argc > 1 ? argv[1] : ".");
+    const bool english = argc > 2 && QString(argv[2]) == "en";
+    if (english && !Install_translations(application, Language::English)) return 1;
     Recording_sink messages;
     TForm1 form(messages);
     form.show();
@@ -27,7 +31,9 @@ int main(int argc, char* argv[])
     const auto save = [&](int page, const char* name) {
         pages->setCurrentIndex(page);
         QApplication::processEvents();
-        const QString path = folder.filePath(name);
+        QString file = QString::fromLatin1(name);
+        if (english) file.replace(".png", "-en.png");
+        const QString path = folder.filePath(file);
         if (!form.grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return false;

@@ -1,0 +1,403 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja_JP">
+<context>
+    <name>Batch_page</name>
+    <message>
+        <source>バッチ処理を行う</source>
+        <translation>Run a batch</translation>
+    </message>
+    <message>
+        <source>到着モデル&#x3000;アーラン分布</source>
+        <translation>Arrivals: Erlang</translation>
+    </message>
+    <message>
+        <source> ｒ</source>
+        <translation> r</translation>
+    </message>
+    <message>
+        <source>サービスモデル</source>
+        <translation>Service model</translation>
+    </message>
+    <message>
+        <source>アーラン分布</source>
+        <translation>Erlang</translation>
+    </message>
+    <message>
+        <source>一様分布</source>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>一定分布</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>同一パラメ－タによる試行回数</source>
+        <translation>Trials per setting</translation>
+    </message>
+    <message>
+        <source>保存先・・・</source>
+        <translation>Save to...</translation>
+    </message>
+</context>
+<context>
+    <name>Core_text</name>
+    <message>
+        <source>計測値</source>
+        <translation>Measured</translation>
+    </message>
+    <message>
+        <source>理論値</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <source>シミュレーション時間</source>
+        <translation>Simulated time</translation>
+    </message>
+    <message>
+        <source>総来客数(人)</source>
+        <translation>Arrivals (customers)</translation>
+    </message>
+    <message>
+        <source>トラフィック密度ρ</source>
+        <translation>Traffic intensity ρ</translation>
+    </message>
+    <message>
+        <source>系内人数0の確率(％)</source>
+        <translation>Empty system P0 (%)</translation>
+    </message>
+    <message>
+        <source>呼損率(％)</source>
+        <translation>Loss probability (%)</translation>
+    </message>
+    <message>
+        <source>全窓口の閉塞率(％)</source>
+        <translation>All servers busy (%)</translation>
+    </message>
+    <message>
+        <source>平均待ち行列長(人)</source>
+        <translation>Mean queue length</translation>
+    </message>
+    <message>
+        <source>最大待ち行列長(人)</source>
+        <translation>Max. queue length</translation>
+    </message>
+    <message>
+        <source>平均系内客数(人)</source>
+        <translation>Mean number in system</translation>
+    </message>
+    <message>
+        <source>最大系内客数(人)</source>
+        <translation>Max. number in system</translation>
+    </message>
+    <message>
+        <source>平均待ち時間 (t)</source>
+        <translation>Mean wait (t)</translation>
+    </message>
+    <message>
+        <source>最大待ち時間 (t)</source>
+        <translation>Max. wait (t)</translation>
+    </message>
+    <message>
+        <source>平均滞在時間 (t)</source>
+        <translation>Mean time in system (t)</translation>
+    </message>
+    <message>
+        <source>最大滞在時間 (t)</source>
+        <translation>Max. time in system (t)</translation>
+    </message>
+    <message>
+        <source>窓口%1の閉塞率(％)</source>
+        <translation>Server %1 busy (%)</translation>
+    </message>
+    <message>
+        <source>系=%1</source>
+        <translation>Model %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は整数ではありません</source>
+        <translation>&apos;%1&apos; is not a whole number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は数値ではありません</source>
+        <translation>&apos;%1&apos; is not a number</translation>
+    </message>
+    <message>
+        <source>%1のStep&gt;0にしてください</source>
+        <translation>Please make the Step of %1 greater than 0</translation>
+    </message>
+    <message>
+        <source>結果ファイル %1 を開けません: %2</source>
+        <translation>Cannot open the result file %1: %2</translation>
+    </message>
+    <message>
+        <source>結果ファイル %1 に書き込めませんでした: %2</source>
+        <translation>Could not write the result file %1: %2</translation>
+    </message>
+    <message>
+        <source>指定されたデータがありません(%1)！</source>
+        <translation>A customer is missing from the list (%1)!</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません: %1</source>
+        <translation>Cannot write the file: %1</translation>
+    </message>
+    <message>
+        <source>r≧1にしてください</source>
+        <translation>Please make r ≥ 1</translation>
+    </message>
+    <message>
+        <source>k≧1にしてください</source>
+        <translation>Please make k ≥ 1</translation>
+    </message>
+    <message>
+        <source>1≦sにしてください</source>
+        <translation>Please make s ≥ 1</translation>
+    </message>
+    <message>
+        <source>1≦Nにしてください</source>
+        <translation>Please make N ≥ 1</translation>
+    </message>
+    <message>
+        <source>Min&lt;Max にしてください</source>
+        <translation>Please make Min. &lt; Max.</translation>
+    </message>
+    <message>
+        <source>ρ&lt;1にしてください</source>
+        <translation>Please make ρ &lt; 1</translation>
+    </message>
+    <message>
+        <source>1≦tにしてください</source>
+        <translation>Please make the end time T ≥ 1</translation>
+    </message>
+    <message>
+        <source>0&lt;λにしてください！</source>
+        <translation>Please make λ &gt; 0!</translation>
+    </message>
+    <message>
+        <source>0&lt;μにしてください！</source>
+        <translation>Please make μ &gt; 0!</translation>
+    </message>
+    <message>
+        <source>0&lt;(Min.)&lt;(Max.) にしてください！</source>
+        <translation>Please make 0 &lt; Min. &lt; Max.!</translation>
+    </message>
+    <message>
+        <source>試行回数≧0にしてください</source>
+        <translation>Please make the number of trials ≥ 0</translation>
+    </message>
+    <message>
+        <source>指数到着、</source>
+        <translation>Poisson arrivals,</translation>
+    </message>
+    <message>
+        <source>アーラン到着、</source>
+        <translation>Erlang arrivals,</translation>
+    </message>
+    <message>
+        <source>指数サービス</source>
+        <translation>exponential service</translation>
+    </message>
+    <message>
+        <source>アーランサービス</source>
+        <translation>Erlang service</translation>
+    </message>
+    <message>
+        <source>一様サービス</source>
+        <translation>uniform service</translation>
+    </message>
+    <message>
+        <source>一定サービス</source>
+        <translation>constant service</translation>
+    </message>
+    <message>
+        <source>行列無限大</source>
+        <translation>Unlimited</translation>
+    </message>
+    <message>
+        <source>有限行列</source>
+        <translation>Limited</translation>
+    </message>
+    <message>
+        <source>サービス率μ</source>
+        <translation>Service rate μ</translation>
+    </message>
+    <message>
+        <source>サービス時間1/μ</source>
+        <translation>Service time 1/μ</translation>
+    </message>
+    <message>
+        <source>到着率λ</source>
+        <translation>Arrival rate λ</translation>
+    </message>
+    <message>
+        <source>到着時間1/λ</source>
+        <translation>Interarrival time 1/λ</translation>
+    </message>
+    <message>
+        <source>来客数=0です！！パラメータを変えてください。</source>
+        <translation>No customer arrived!! Please change the parameters.</translation>
+    </message>
+    <message>
+        <source>客数が上限(2147483647人)を超えました</source>
+        <translation>More customers than the limit (2147483647)</translation>
+    </message>
+    <message>
+        <source>0 で除算しました</source>
+        <translation>Division by zero</translation>
+    </message>
+    <message>
+        <source>浮動小数点のオーバーフローです</source>
+        <translation>Floating-point overflow</translation>
+    </message>
+    <message>
+        <source>無効な浮動小数点演算です</source>
+        <translation>Invalid floating-point operation</translation>
+    </message>
+    <message>
+        <source>CP932 への文字コード変換が使えません</source>
+        <translation>Conversion to CP932 is not available</translation>
+    </message>
+</context>
+<context>
+    <name>Results_page</name>
+    <message>
+        <source>時間（t）</source>
+        <translation>Time (t)</translation>
+    </message>
+    <message>
+        <source>待ち行列数（人）</source>
+        <translation>Queue length (customers)</translation>
+    </message>
+    <message>
+        <source>窓口No.</source>
+        <translation>Server No.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings_page</name>
+    <message>
+        <source>到着率λ</source>
+        <translation>Arrival rate λ</translation>
+    </message>
+    <message>
+        <source>モデル</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>（r=1:指数分布）</source>
+        <translation>(r=1: exponential)</translation>
+    </message>
+    <message>
+        <source>ｒ</source>
+        <translation>r</translation>
+    </message>
+    <message>
+        <source>アーラン分布</source>
+        <translation>Erlang</translation>
+    </message>
+    <message>
+        <source>サービス率μ</source>
+        <translation>Service rate μ</translation>
+    </message>
+    <message>
+        <source>ｋ</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>（k=1:指数分布）</source>
+        <translation>k=1: exponential</translation>
+    </message>
+    <message>
+        <source>一様分布</source>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>一定分布</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>窓口数&#x3000;   s </source>
+        <translation>Servers s</translation>
+    </message>
+    <message>
+        <source>終了時刻&#x3000;T</source>
+        <translation>End time T</translation>
+    </message>
+    <message>
+        <source>最大系内数N</source>
+        <translation>Capacity N</translation>
+    </message>
+    <message>
+        <source>無限大</source>
+        <translation>Infinite</translation>
+    </message>
+    <message>
+        <source>単位 ( t =Sec/Min/Hour/Day )</source>
+        <translation>Unit ( t = Sec/Min/Hour/Day )</translation>
+    </message>
+    <message>
+        <source> （人/t）</source>
+        <translation> (customers/t)</translation>
+    </message>
+    <message>
+        <source> （t/人）</source>
+        <translation> (t/customer)</translation>
+    </message>
+    <message>
+        <source>アーランサービス</source>
+        <translation>Erlang service</translation>
+    </message>
+    <message>
+        <source>行列無限大</source>
+        <translation>Unlimited</translation>
+    </message>
+    <message>
+        <source>指数到着、</source>
+        <translation>Poisson arrivals,</translation>
+    </message>
+    <message>
+        <source>ρ=λ/(μ・s)  </source>
+        <translation>ρ=λ/(μ·s)  </translation>
+    </message>
+    <message>
+        <source>トラフィック密度</source>
+        <translation>Compute ρ</translation>
+    </message>
+    <message>
+        <source>ρ&gt;1でもシミュレート</source>
+        <translation>Simulate even if ρ&gt;1</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>実験</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>待ち行列シミュレーション Tavrel</source>
+        <translation>Queueing simulation Tavrel</translation>
+    </message>
+    <message>
+        <source>シミュレーションを中断しました。結果の表は変わっていません。</source>
+        <translation>The simulation was stopped. The results table has not changed.</translation>
+    </message>
+    <message>
+        <source>バッチ処理を中断しました。%1 回の試行を結果ファイルに書きました。</source>
+        <translation>The batch was stopped. %1 trials were written to the result file.</translation>
+    </message>
+    <message>
+        <source>BMPファイル(*.bmp)</source>
+        <translation>BMP files (*.bmp)</translation>
+    </message>
+</context>
+</TS>
