@@ -161,6 +161,8 @@ std::string Usage_text()
         "  --N TEXT                 also unchecks CheckBox2 (unbounded by default)\n"
         "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
         "  --help                   this text\n\n"
-        "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n";
+        "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n"
+        "TAVREL_MAX_LINE_MB (MiB) caps the memory of a run's waiting line [1024]; past it\n"
+        "the run ends as an allocation failure does.\n";
     return text;
 }

@@ -1,9 +1,11 @@
 #include "run.h"
 
 #include "exp.h"
+#include "line_cap.h"
 #include "random.h"
 #include "settings_check.h"
 
+#include <cstdlib>
 #include <new>
 #include <sstream>
 
@@ -38,6 +40,12 @@ int Single_run(const Cli_options& options, std::ostream& out, Message_sink& mess
 
 int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
 {
+    // A cap that cannot be read is refused, not replaced: a script that set
+    // one must not run with another.
+    if (!Read_line_cap(std::getenv(line_cap_variable)).ok) {
+        err << "tavrel-sim: " << Line_cap_refusal() << '\n';
+        return 2;
+    }
     Rand_seed(options.seed);
     Stream_sink messages(err);
     std::ostringstream result;  // held back so a failed run prints nothing
