@@ -82,7 +82,7 @@ int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
     Batch_sink messages(err, bar);
     Result_table table;
     // An error leaves through here; the bar wipes itself before the caller prints it.
-    switch (Batch_start(options.form, table, messages, bar)) {
+    switch (Batch_start(options.form, table, messages, bar, options.streams)) {
     case Batch_outcome::completed: return 0;
     case Batch_outcome::refused: return 2;
     case Batch_outcome::write_failed: return 2;

@@ -2,10 +2,14 @@
 
 #include "controls.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 namespace {
+
+constexpr int max_jobs = 1024;
 
 // Options that copy their text into one edit box.
 struct Text_option {
@@ -20,14 +24,33 @@ constexpr Text_option text_options[] = {
     {"--out", &Form_texts::Edit36},
 };
 
-std::uint32_t Read_seed(const std::string& text)
+std::string Seed_32_message(const std::string& text)
 {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        throw Usage_error("tavrel-sim: --seed takes an unsigned 32-bit decimal number, not '" + text + "'");
-    const unsigned long long value = std::stoull(text);
-    if (value > 0xFFFFFFFFull)
-        throw Usage_error("tavrel-sim: --seed takes an unsigned 32-bit decimal number, not '" + text + "'");
-    return static_cast<std::uint32_t>(value);
+    return "tavrel-sim: --seed takes an unsigned 32-bit decimal number, not '" + text + "'";
+}
+
+// The seed as an unsigned 64-bit decimal; false for any other text.
+bool Read_seed(const std::string& text, std::uint64_t& seed)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.size() == 20 && text > "18446744073709551615") return false;
+    seed = std::stoull(text);
+    return true;
+}
+
+int Read_jobs(const std::string& text)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(text) < 1 || std::stoi(text) > max_jobs)
+        throw Usage_error("tavrel-sim: --jobs takes a whole number from 1 to " + std::to_string(max_jobs) + ", not '" +
+                          text + "'");
+    return std::stoi(text);
+}
+
+int Cores()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, max_jobs));
 }
 
 // "erlang", "uniform", "constant" as the index of the button or item.
@@ -63,10 +86,18 @@ Cli_options Parse_options(int argc, const char* const argv[])
 {
     Cli_options options;
     options.form = Default_form();
-    options.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::time_t now = std::time(nullptr);
+    options.seed = static_cast<std::uint32_t>(now);
+    options.streams.seed = static_cast<std::uint64_t>(now);
+    options.streams.jobs = Cores();
     Form_texts& form = options.form;
+    bool jobs_given = false;
+    // A seed beyond 32 bits is refused only where the sequential generator
+    // takes it, which a later --streams may still change.
+    std::string wide_seed_refusal;
+    const auto independent = [&] { return options.streams.streams == Streams::independent; };
 
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) try {
         std::string option = argv[i];
         std::string value;
         bool has_value = false;
@@ -97,7 +128,24 @@ Cli_options Parse_options(int argc, const char* const argv[])
             flag();
             form.CheckBox3 = true;
         } else if (option == "--seed") {
-            options.seed = Read_seed(next());
+            const std::string& text = next();
+            std::uint64_t seed = 0;
+            if (!Read_seed(text, seed)) {
+                if (independent())
+                    throw Usage_error("tavrel-sim: --seed takes an unsigned 64-bit decimal number, not '" + text + "'");
+                throw Usage_error(Seed_32_message(text));
+            }
+            options.streams.seed = seed;
+            options.seed = static_cast<std::uint32_t>(seed);
+            if (seed > 0xFFFFFFFFull && wide_seed_refusal.empty()) wide_seed_refusal = Seed_32_message(text);
+        } else if (option == "--streams") {
+            const std::string& streams = next();
+            if (streams != "sequential" && streams != "independent")
+                throw Usage_error("tavrel-sim: --streams takes sequential or independent, not '" + streams + "'");
+            options.streams.streams = streams == "independent" ? Streams::independent : Streams::sequential;
+        } else if (option == "--jobs") {
+            options.streams.jobs = Read_jobs(next());
+            jobs_given = true;
         } else if (option == "--unit") {
             const std::string& unit = next();
             if (unit != "rate" && unit != "time")
@@ -125,7 +173,16 @@ Cli_options Parse_options(int argc, const char* const argv[])
             }
             if (!known) throw Usage_error("tavrel-sim: unknown option '" + std::string(argv[i]) + "'; see --help");
         }
+    } catch (const Usage_error&) {
+        // Without --streams independent the seed was refused where it stood, before this.
+        if (!wide_seed_refusal.empty() && !independent()) throw Usage_error(wide_seed_refusal);
+        throw;
     }
+    if (!wide_seed_refusal.empty() && !independent()) throw Usage_error(wide_seed_refusal);
+    if (jobs_given && !independent())
+        throw Usage_error(
+            "tavrel-sim: --jobs needs --streams independent: on the one sequential generator every run continues "
+            "the sequence of the run before it, so runs cannot be made side by side");
     return options;
 }
 
@@ -147,7 +204,11 @@ std::string Usage_text()
         "Usage: tavrel-sim [options]\n"
         "Runs what START! runs, without a window. A single run prints the results table\n"
         "(UTF-8, a tab after every cell); a batch writes its result file.\n\n"
-        "  --seed N                 seed of the generator (default: the time in seconds)\n";
+        "  --seed N                 seed of the generator (default: the time in seconds)\n"
+        "  --streams sequential|independent  the one 15-bit generator, as the window [sequential], or\n"
+        "                           a Philox4x32-10 stream per run keyed by the 64-bit seed and the run's index\n"
+        "  --jobs N                 with --streams independent: threads a batch runs on [number of cores];\n"
+        "                           the result file is the same for every N\n";
     for (const Line& line : lines) {
         const Control_row* row = Find_control(line.control);
         std::string left = std::string("  ") + line.option;

@@ -2,6 +2,7 @@
 #pragma once
 #include "errors.h"
 #include "form_texts.h"
+#include "streams.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@ struct Cli_options {
     Form_texts form;          // the controls, defaults of a new window unless set
     std::uint32_t seed = 0;   // Rand_seed at start
     bool help = false;
+    Stream_settings streams;  // sequential unless --streams independent; then seed is streams.seed
 };
 
 // Options not understood: tavrel-sim prints the text and exits with status 2.
@@ -19,7 +21,8 @@ public:
 };
 
 // Reads argv[1 ...]; "--name value" and "--name=value" both work. The seed
-// defaults to the calendar time in whole seconds.
+// defaults to the calendar time in whole seconds, the jobs to the number of
+// cores. Every option is checked here, before anything runs.
 Cli_options Parse_options(int argc, const char* const argv[]);
 
 std::string Usage_text();

@@ -2,6 +2,7 @@
 
 #include "exp.h"
 #include "line_cap.h"
+#include "philox_generator.h"
 #include "random.h"
 #include "settings_check.h"
 
@@ -30,8 +31,12 @@ int Single_run(const Cli_options& options, std::ostream& out, Message_sink& mess
         return 2;
     }
     Result_table table;
-    Q_base model(params, table, messages);
-    model.Run(false);
+    if (options.streams.streams == Streams::independent) {
+        Philox_generator generator(options.streams.seed, Run_index(0, 1, 0));
+        Q_base(params, generator, table, messages).Run(false);
+    } else {
+        Q_base(params, table, messages).Run(false);
+    }
     Write_table(table, out);
     return 0;
 }

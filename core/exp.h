@@ -1,7 +1,9 @@
 // The queue model: Q_params, one simulation run Q_base, and what it reports to.
 #pragma once
+#include "generator.h"
 #include "message_sink.h"
 #include "q_view.h"
+#include "random.h"
 #include "result_table.h"
 
 #include <memory>
@@ -34,8 +36,14 @@ inline constexpr int max_servers = 7456540;
 class Q_base {
 public:
     // Throws Fatal_error(memory_error_text) when the model cannot be allocated.
-    // The first inter-arrival time is drawn here.
-    Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view* view = nullptr);
+    // The first inter-arrival time is drawn here, from generator, which must
+    // outlive the model; without one the model draws from the process-wide
+    // generator. A model with its own generator, table and sink shares nothing
+    // with other models, so such models may run on different threads at once.
+    Q_base(const Q_params& params, Generator generator, Result_table& table, Message_sink& messages,
+           Q_view* view = nullptr);
+    Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view* view = nullptr)
+        : Q_base(params, Process_generator(), table, messages, view) {}
     Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view& view)
         : Q_base(params, table, messages, &view) {}
     ~Q_base();
@@ -128,6 +136,7 @@ private:
     std::priority_queue<Departure_key, std::vector<Departure_key>, Later_departure> next_departure;
     std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
 
+    Generator generator;
     Result_table& table;
     Message_sink& messages;
     Q_view* view;

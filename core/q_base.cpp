@@ -4,7 +4,6 @@
 #include "customer_list.h"
 #include "errors.h"
 #include "number_text.h"
-#include "random.h"
 
 #include <limits>
 #include <new>
@@ -21,32 +20,16 @@ void Count_one(int& counter)
     ++counter;
 }
 
-// -(mean / order) ln(u1 ... u_order) for `order` uniforms. Where the product
-// underflows to 0 the logarithms of the same uniforms are summed instead, so
-// the time stays finite; elsewhere the product is what is logged.
-double Erlang_time(double mean, int order)
-{
-    if (order == 1) return -(mean / order) * Uniform_log(Uniform_index());
-    double p = 1.0;
-    double log_sum = 0.0;
-    for (int n = 0; n < order; ++n) {
-        const int m = Uniform_index();
-        p = Uniform_value(m) * p;
-        log_sum += Uniform_log(m);
-    }
-    return -(mean / order) * (p != 0 ? std::log(p) : log_sum);
-}
-
 }  // namespace
 
-Q_base::Q_base(const Q_params& params, Result_table& table, Message_sink& messages, Q_view* view)
+Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table, Message_sink& messages, Q_view* view)
     : s(params.s), model(params.model), t_max(params.t_max), t_min(params.t_min), N(params.N), unit(params.unit),
       idle(params.s), t_allbusy(0), allbusy_sum(0), allbusy_end(0),
       q_len(0), q_max(0), q_head(0), q_area(0), wait_sum(0), t_q_last(0), wait_max(0),
       sys_n(0), sys_area(0), soj_sum(0), soj_max(0), t_sys_last(0), empty_sum(0), sys_max(0),
       arr_mean(params.arr_mean), srv_mean(params.srv_mean), t_next_arr(0), now(0), t_horizon(params.T), T(params.T),
       n_admitted(0), n_lost(0), n_arrived(0), r(params.r), k(params.k),
-      table(table), messages(messages), view(view)
+      generator(generator), table(table), messages(messages), view(view)
 {
     // Memory is overcommitted here: a huge model would pass `new` and be killed
     // when its arrays are touched, so refuse it before allocating anything.
@@ -72,14 +55,14 @@ Q_base::Q_base(const Q_params& params, Result_table& table, Message_sink& messag
 
 Q_base::~Q_base() = default;
 
-double Q_base::Arr_time() { return Checked(Erlang_time(arr_mean, r)); }
+double Q_base::Arr_time() { return Checked(generator.Erlang(arr_mean, r)); }
 
 double Q_base::Srv_time()
 {
     switch (model) {
-    case 0: return Checked(-srv_mean * Uniform_log(Uniform_index()));
-    case 1: return Checked(Erlang_time(srv_mean, k));
-    case 2: return Checked(t_max + Uniform() * (t_min - t_max));
+    case 0: return Checked(generator.Exponential(srv_mean));
+    case 1: return Checked(generator.Erlang(srv_mean, k));
+    case 2: return Checked(t_max + generator.Uniform() * (t_min - t_max));
     default: return srv_mean;
     }
 }

@@ -1,6 +1,11 @@
-// The one process-wide 15-bit linear congruential generator and its uniform draw.
+// The one process-wide 15-bit generator: the window's, seeded once at start.
 #pragma once
+#include "sequential_generator.h"
+
 #include <cstdint>
+
+// The generator a model draws from unless it is given another.
+Sequential_generator& Process_generator();
 
 // Sets the state to seed and advances once, so the first value a caller sees
 // is the second of the sequence that starts from seed.
@@ -18,5 +23,5 @@ int Uniform_index();
 
 // Uniform's value for index m, and its natural logarithm; bit for bit what
 // Uniform() and std::log(Uniform()) give for that m.
-double Uniform_value(int m);
-double Uniform_log(int m);
+inline double Uniform_value(int m) { return uniform_table.value[m]; }
+inline double Uniform_log(int m) { return uniform_table.log[m]; }

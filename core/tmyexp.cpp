@@ -5,6 +5,7 @@
 #include "number_read.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -75,8 +76,9 @@ bool Within(const Real_row& row, float value) { return value <= row.to; }
 
 }  // namespace
 
-Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
-    : form(form), table(table), messages(messages), progress(progress)
+Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+               const Stream_settings& streams)
+    : form(form), table(table), messages(messages), progress(progress), streams(streams)
 {
 }
 
@@ -135,10 +137,12 @@ Batch_outcome Tmyexp::Run()
         return Batch_outcome::refused;
     }
     try {
-        Walk(0);
+        Walk_and_write();
     } catch (...) {
         // The lines written so far stay in the file; the caller reports the error.
         q.reset();
+        pool.reset();
+        queued.clear();
         if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
         throw;
     }
@@ -147,6 +151,26 @@ Batch_outcome Tmyexp::Run()
         return Batch_outcome::write_failed;
     }
     return Batch_outcome::completed;
+}
+
+// With independent streams the walk queues the runs and writes each as soon
+// as it and every run before it are done; only a bounded number of runs wait,
+// so a long sweep needs no more memory than a short one. An error of the walk
+// (a division by zero at a combination) comes after the runs queued before it
+// are written, where it would come in a walk that made each run in turn.
+void Tmyexp::Walk_and_write()
+{
+    combination_index = 0;
+    if (streams.streams == Streams::sequential) return Walk(0);
+    pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
+    try {
+        Walk(0);
+    } catch (const Error&) {
+        while (!queued.empty()) Write_next();
+        throw;
+    }
+    while (!queued.empty()) Write_next();
+    pool.reset();
 }
 
 // The running value is single precision for every row and reaches each value
@@ -186,6 +210,7 @@ void Tmyexp::Walk(int level)
 
 void Tmyexp::Combination()
 {
+    const std::uint64_t combination = combination_index++;
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
     const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
@@ -197,7 +222,8 @@ void Tmyexp::Combination()
     t_min = Divide(1.0, max_rate);
     t_max = Divide(1.0, min_rate);
     const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
-    for (int trial = 0; trial < trials; ++trial) {
+    if (pool) return Queue_trials(params, combination);
+    for (int trial = 0; Wants_trial(trial); ++trial) {
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -210,8 +236,47 @@ void Tmyexp::Combination()
     }
 }
 
-void Tmyexp::WriteTrial(int trial)
+bool Tmyexp::Wants_trial(int trial) const { return trial < trials; }
+
+// Every trial is queued; the writer decides in order which of them count.
+void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination)
 {
+    const Combination_header header = Header();
+    const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
+    for (int trial = 0; trial < trials; ++trial) {
+        while (pool->Waiting() >= most_waiting) Write_next();
+        queued.push_back({header, trial});
+        pool->Queue(params, Run_index(combination, trials, trial));
+    }
+}
+
+// The oldest queued run, as the sequential walk would have finished it: its
+// messages shown, its error raised, its table (left as it stood when nobody
+// was admitted) written. A trial the combination no longer wants is dropped.
+void Tmyexp::Write_next()
+{
+    const Queued_trial next = queued.front();
+    queued.pop_front();
+    Run_outcome outcome = pool->Take([this] { progress.Advance(); });
+    if (!Wants_trial(next.trial)) return;
+    for (const std::string& text : outcome.messages) messages.Show_message(text);
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    if (outcome.filled) table = std::move(outcome.table);
+    Write_trial(next.header, next.trial);
+}
+
+Combination_header Tmyexp::Header() const
+{
+    return {s, N, r, k, model, mu, lambda, min_rate, max_rate};
+}
+
+void Tmyexp::WriteTrial(int trial) { Write_trial(Header(), trial); }
+
+void Tmyexp::Write_trial(const Combination_header& header, int trial)
+{
+    // The header's values stand in for the members of the same names, which
+    // the walk may already have moved on to a later combination.
+    const auto& [s, N, r, k, model, mu, lambda, min_rate, max_rate] = header;
     // The table's rows are the file's columns; field 1 of every line is the
     // row-0 cell of its kind, so the three kinds of line align.
     if (trial == 0) {
@@ -246,11 +311,12 @@ std::string Tmyexp::File_message(const char* what) const
     return "結果ファイル " + file_name + " " + what + ": " + outfile.Failure();
 }
 
-Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress)
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+                          const Stream_settings& streams)
 {
     std::unique_ptr<Tmyexp> experiment;
     try {
-        experiment = std::make_unique<Tmyexp>(form, table, messages, progress);
+        experiment = std::make_unique<Tmyexp>(form, table, messages, progress, streams);
     } catch (const std::bad_alloc&) {
         throw Fatal_error(tmyexp_memory_error_text);
     }

@@ -4,7 +4,10 @@
 #include "exp.h"
 #include "form_texts.h"
 #include "result_file.h"
+#include "run_pool.h"
+#include "streams.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -29,11 +32,20 @@ enum class Batch_outcome {
     write_failed,  // walked to its end, but lines were lost: a message named the file and the reason
 };
 
+// The values a combination's header block shows.
+struct Combination_header {
+    int s, N, r, k;
+    int model;  // the batch page's model, not the runs': uniform shows its rates
+    double mu, lambda, min_rate, max_rate;
+};
+
 class Tmyexp {
 public:
     // Reads nothing yet; the settings are read by Run. The references must
-    // outlive the experiment.
-    Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);
+    // outlive the experiment. With independent streams the runs are made on
+    // streams.jobs threads and the file is the same for any number of them.
+    Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+           const Stream_settings& streams = {});
     Tmyexp(const Tmyexp&) = delete;
     Tmyexp& operator=(const Tmyexp&) = delete;
 
@@ -55,6 +67,11 @@ public:
     // Copies the results table to the file: on trial 0 the combination's header
     // block first, then the trial's line of measured values.
     void WriteTrial(int trial);
+    void Write_trial(const Combination_header& header, int trial);
+
+    // Whether the combination now being written takes its trial number trial
+    // (0 based), given every trial before it has been written.
+    bool Wants_trial(int trial) const;
 
     std::unique_ptr<Q_base> q;  // the model of the trial now running
     int s = 0;                  // servers
@@ -84,18 +101,32 @@ public:
     Int_row N_row;
 
 private:
+    // A run queued on the pool, not yet written.
+    struct Queued_trial {
+        Combination_header header;
+        int trial;
+    };
+
     void Walk(int level);
     template <typename Row, typename Set>
     void Walk_row(const Row& row, int level, Set set);
     void Combination();
     double Rate(double entry) const;  // an entry or a swept value as a rate, by unit
     std::string File_message(const char* what) const;
+    Combination_header Header() const;
+    void Queue_trials(const Q_params& params, std::uint64_t combination);
+    void Write_next();
+    void Walk_and_write();
 
     const Form_texts& form;
     Result_table& table;
     Message_sink& messages;
     Batch_progress& progress;
     Result_file outfile;
+    const Stream_settings streams;
+    std::uint64_t combination_index = 0;  // combinations walked so far, skipped ones included
+    std::unique_ptr<Run_pool> pool;       // independent streams only
+    std::deque<Queued_trial> queued;      // oldest first, as the pool hands them back
 };
 
 // The window shows it and goes on; tavrel-sim exits with status 1, as for any allocation failure.
@@ -104,4 +135,5 @@ inline const char* const tmyexp_memory_error_text = "Memory Allocation Error(Tmy
 // The batch start of START!: a fresh Tmyexp, run and released. Throws
 // Fatal_error(tmyexp_memory_error_text) when it cannot be allocated, and
 // whatever Tmyexp::Run throws.
-Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress);
+Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
+                          const Stream_settings& streams = {});

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "errors.h"
 #include "exp.h"
+#include "input_lock.h"
 #include "look.h"
 #include "qt_message_sink.h"
 #include "radio_group.h"
@@ -273,6 +274,9 @@ void TForm1::RadioButton3Click() { Show_display(::RadioButton3_click); }
 
 void TForm1::Button1Click()
 {
+    // Clicks and keys that arrive while the click runs are dropped, not
+    // carried out once it is over; Escape asks to stop.
+    Input_lock lock(*this, [this] { emit Stop_requested(); });
     Guarded([this] {
         Reset_charts();
         Button1->setEnabled(false);
@@ -285,6 +289,7 @@ void TForm1::Button1Click()
     grid->Refresh();
     Button1->setEnabled(true);
     ProgressBar1->setValue(0);
+    lock.Discard_pending();
 }
 
 void TForm1::Reset_charts()

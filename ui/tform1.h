@@ -42,6 +42,13 @@ public:
     // The results table the grid shows; each run writes it.
     const Result_table& Results() const { return table; }
 
+signals:
+    // Escape was pressed while a run or a batch is computed. The window takes
+    // no other input meanwhile; this is the one key that reaches it, as a
+    // request to stop the run. Emitted only while events are processed during
+    // the run (the run decides where it lets them through), never between runs.
+    void Stop_requested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

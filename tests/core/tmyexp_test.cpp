@@ -559,3 +559,114 @@ TEST(TmyexpReadSettings, CountsTheRunsToCome)
 }
 
 }  // namespace
+
+// Independent streams: the same file, messages and outcome for any number of
+// threads, each run on the stream of its place in the sweep.
+class Streams_batch : public Batch {
+protected:
+    struct Result {
+        std::string file;
+        std::vector<std::string> messages;
+        std::string error;
+    };
+
+    Result Run_on(int jobs)
+    {
+        Recording_sink sink;
+        Result_table own_table;
+        Recording_progress own_progress;
+        Result result;
+        try {
+            Batch_start(form, own_table, sink, own_progress, {Streams::independent, seed, jobs});
+        } catch (const Error& e) {
+            result.error = e.what();
+        }
+        result.file = File();
+        result.messages = sink.messages;
+        return result;
+    }
+
+    void Expect_same_for_any_jobs(const char* why)
+    {
+        SCOPED_TRACE(why);
+        const Result one = Run_on(1);
+        EXPECT_FALSE(one.file.empty());
+        for (int jobs : {2, 7}) {
+            SCOPED_TRACE(jobs);
+            const Result many = Run_on(jobs);
+            EXPECT_EQ(many.file, one.file);
+            EXPECT_EQ(many.messages, one.messages);
+            EXPECT_EQ(many.error, one.error);
+        }
+    }
+
+    const std::uint64_t seed = 0x123456789ABCDEFull;
+};
+
+TEST_F(Streams_batch, RunsAreTheStreamsOfTheirPlaceInTheSweep)
+{
+    // N = 0 is walked but skipped: N = 10 is combination 1, N = 20 combination 2.
+    form.Edit35 = "3";
+    form.Edit6 = "200";
+    form.CheckBox11 = true, form.Edit20 = "0", form.Edit21 = "20", form.Edit22 = "10";
+    const Result result = Run_on(2);
+    ASSERT_EQ(result.error, "");
+    const std::vector<Block> blocks = Blocks(result.file);
+    ASSERT_EQ(blocks.size(), 2u);
+    for (int combination : {1, 2}) {
+        for (int trial = 0; trial < 3; ++trial) {
+            const Q_params params{1, 0, 4, 10 * combination, 1 / 0.15, 1 / 0.35, 1 / 0.8, 1 / 0.25, 1, 2, 200};
+            Philox_generator generator(seed, Run_index(combination, 3, trial));
+            Result_table direct;
+            Recording_sink sink;
+            Q_base(params, generator, direct, sink).Run(false);
+            std::vector<std::string> line{Sjis("試行 " + std::to_string(trial + 1))};
+            for (int row = 1; row < direct.Row_count(); ++row) line.push_back(Sjis(direct.Cell(1, row)));
+            EXPECT_EQ(blocks[combination - 1].trials.at(trial), line) << combination << " " << trial;
+        }
+    }
+    // Nothing was drawn from the window's generator.
+    Sequential_generator fresh(1);
+    EXPECT_EQ(Rand15(), fresh.Rand15());
+}
+
+TEST_F(Streams_batch, FileIsTheSameForAnyNumberOfThreads)
+{
+    // Short runs where some trials admit nobody and repeat the table as the
+    // trial before left it, over servers and capacities, one capacity skipped.
+    form.Edit35 = "6";
+    form.Edit6 = "2";
+    form.Edit2 = "0.6";
+    form.CheckBox10 = true, form.Edit17 = "1", form.Edit18 = "3", form.Edit19 = "1";
+    form.CheckBox11 = true, form.Edit20 = "-1", form.Edit21 = "1", form.Edit22 = "1";
+    Expect_same_for_any_jobs("mixed sweep");
+    EXPECT_FALSE(Run_on(3).messages.empty());
+
+    // An error at the second combination, after the first one's lines.
+    form = Default_form();
+    form.Edit36 = folder + "/result.txt";
+    form.Edit35 = "5";
+    form.CheckBox8 = true, form.Edit29 = "-0.1", form.Edit30 = "0.1", form.Edit31 = "0.1";
+    Expect_same_for_any_jobs("division by zero in the walk");
+    EXPECT_EQ(Run_on(2).error, division_by_zero_text);
+
+    // A run that cannot be allocated, among runs that can.
+    form = Default_form();
+    form.Edit36 = folder + "/result.txt";
+    form.Edit35 = "3";
+    form.Edit2 = "0.1";
+    form.CheckBox10 = true;
+    form.Edit17 = "1", form.Edit18 = std::to_string(max_servers + 1), form.Edit19 = std::to_string(max_servers);
+    Expect_same_for_any_jobs("allocation failure");
+    EXPECT_EQ(Run_on(2).error, memory_error_text);
+}
+
+TEST_F(Streams_batch, ProgressCountsEveryRun)
+{
+    form.Edit35 = "7";
+    form.Edit6 = "100";
+    form.CheckBox10 = true, form.Edit17 = "1", form.Edit18 = "3", form.Edit19 = "1";
+    ASSERT_EQ(Batch_start(form, table, messages, progress, {Streams::independent, seed, 3}), Batch_outcome::completed);
+    EXPECT_EQ(progress.maximum, 21);
+    EXPECT_EQ(progress.position, 21);
+}

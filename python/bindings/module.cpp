@@ -1,0 +1,201 @@
+// tavrel._tavrel: the engine for the Python package. The package's Python
+// files turn keywords into controls and rows into frames; this module checks
+// the controls, runs the models with the GIL released and returns raw values.
+#include "keyword_settings.h"
+#include "number_text.h"
+#include "run_pool.h"
+#include "run_values.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+// An error of one run of a sweep, naming the run; the same kind of error.
+[[noreturn]] void Rethrow_for_run(long long index, long long trials)
+{
+    const std::string run = "run " + std::to_string(index) + " (combination " + std::to_string(index / trials) +
+                            ", trial " + std::to_string(index % trials) + "): ";
+    try {
+        throw;
+    } catch (const Fatal_error& e) {
+        throw Fatal_error(run + e.what());
+    } catch (const Calc_error& e) {
+        throw Calc_error(run + e.what());
+    } catch (const Convert_error& e) {
+        throw Convert_error(run + e.what());
+    }
+}
+
+py::object Optional(const std::optional<double>& value)
+{
+    return value ? py::object(py::float_(*value)) : py::object(py::none());
+}
+
+// One run as a dict: arrivals, the measured values, busy_percent_1 ...,
+// then <measure>_theory; None where there is no value.
+py::dict Outcome_dict(const Run_outcome& outcome)
+{
+    py::dict values;
+    values["arrivals"] = outcome.arrivals;
+    for (size_t i = 0; i < measure_names.size(); ++i) values[measure_names[i]] = Optional(outcome.measured[i]);
+    for (size_t i = 0; i < outcome.busy_percent.size(); ++i)
+        values[("busy_percent_" + std::to_string(i + 1)).c_str()] = Optional(outcome.busy_percent[i]);
+    for (size_t i = 0; i < theory_names.size(); ++i)
+        values[(std::string(theory_names[i]) + "_theory").c_str()] = Optional(outcome.theory[i]);
+    return values;
+}
+
+// A float column and its mask (true where the run has no value).
+struct Column {
+    py::array_t<double> values;
+    py::array_t<bool> missing;
+    explicit Column(size_t n) : values(n), missing(n) {}
+    void Set(size_t row, const std::optional<double>& value)
+    {
+        values.mutable_at(row) = value ? *value : 0.0;
+        missing.mutable_at(row) = !value;
+    }
+    py::tuple Pair() const { return py::make_tuple(values, missing); }
+};
+
+// The sweep's columns: arrivals as integers, every other one as
+// (values, missing) so the package can make nullable columns of them.
+py::dict Sweep_columns(const std::vector<Run_outcome>& outcomes)
+{
+    const size_t n = outcomes.size();
+    size_t servers = 0;
+    for (const Run_outcome& outcome : outcomes) servers = std::max(servers, outcome.busy_percent.size());
+
+    py::dict columns;
+    py::array_t<long long> arrivals(n);
+    for (size_t row = 0; row < n; ++row) arrivals.mutable_at(row) = outcomes[row].arrivals;
+    columns["arrivals"] = arrivals;
+    for (size_t i = 0; i < measure_names.size(); ++i) {
+        Column column(n);
+        for (size_t row = 0; row < n; ++row) column.Set(row, outcomes[row].measured[i]);
+        columns[measure_names[i]] = column.Pair();
+    }
+    for (size_t i = 0; i < servers; ++i) {
+        Column column(n);
+        for (size_t row = 0; row < n; ++row) {
+            const auto& busy = outcomes[row].busy_percent;
+            column.Set(row, i < busy.size() ? busy[i] : std::nullopt);
+        }
+        columns[("busy_percent_" + std::to_string(i + 1)).c_str()] = column.Pair();
+    }
+    for (size_t i = 0; i < theory_names.size(); ++i) {
+        Column column(n);
+        for (size_t row = 0; row < n; ++row) column.Set(row, outcomes[row].theory[i]);
+        columns[(std::string(theory_names[i]) + "_theory").c_str()] = column.Pair();
+    }
+    return columns;
+}
+
+// Runs with the GIL released on a pool of `workers` threads; the calling
+// thread keeps answering signals, so Ctrl-C stops the pool.
+void Run_released(long long first, long long last, int workers, const std::function<void(long long)>& job)
+{
+    bool completed;
+    {
+        py::gil_scoped_release release;
+        completed = Run_indices(first, last, workers, job, [] {
+            py::gil_scoped_acquire acquire;
+            return PyErr_CheckSignals() != 0;
+        });
+    }
+    if (!completed) throw py::error_already_set();  // the KeyboardInterrupt (or whatever a handler raised)
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_tavrel, m)
+{
+    m.doc() = "The engine of tavrel; use the package tavrel instead.";
+
+    static py::exception<Fatal_error> fatal_error(m, "FatalError", PyExc_RuntimeError);
+    py::register_exception_translator([](std::exception_ptr error) {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const Fatal_error& e) {
+            fatal_error(e.what());
+        } catch (const Error& e) {  // a refused setting, a text that is no number, a division by zero
+            PyErr_SetString(PyExc_ValueError, e.what());
+        }
+    });
+
+    py::class_<Run_settings>(m, "Settings", "Checked settings of one run.")
+        .def_property_readonly("servers", [](const Run_settings& s) { return s.params.s; })
+        .def_property_readonly("end_time", [](const Run_settings& s) { return s.params.T; })
+        .def_property_readonly("arrival_mean", [](const Run_settings& s) { return s.params.arr_mean; });
+
+    m.def(
+        "check",
+        [](const std::vector<std::pair<std::string, Control_value>>& controls) {
+            std::vector<Control_setting> settings;
+            for (const auto& [control, value] : controls) settings.push_back({control, value});
+            Form_texts form;
+            try {
+                form = Form_with(settings);
+            } catch (const std::invalid_argument& e) {
+                throw py::type_error(e.what());
+            }
+            return Check_settings(form);
+        },
+        py::arg("controls"),
+        "A new window's controls with these set, read and checked as START! does; ValueError with the window's message.");
+
+    m.def(
+        "run",
+        [](const Run_settings& settings, bool independent, std::uint64_t seed) {
+            Run_outcome outcome;
+            Run_released(0, 1, 1, [&](long long) { outcome = Run_one(settings, {independent, seed, 0}); });
+            py::dict values = Outcome_dict(outcome);
+            return py::make_tuple(values, outcome.message);
+        },
+        py::arg("settings"), py::arg("independent"), py::arg("seed"),
+        "One run: (values, message) with message empty unless the window would have shown one.");
+
+    m.def(
+        "run_sweep",
+        [](const std::vector<Run_settings>& combinations, long long first_combination, long long trials,
+           std::uint64_t seed, long long first_run, long long last_run, int workers) {
+            if (trials < 1 || first_run < first_combination * trials || last_run < first_run ||
+                last_run > (first_combination + static_cast<long long>(combinations.size())) * trials)
+                throw py::value_error("runs outside the combinations given");
+            std::vector<Run_outcome> outcomes(static_cast<size_t>(last_run - first_run));
+            Run_released(first_run, last_run, workers, [&](long long index) {
+                try {
+                    const Run_settings& settings = combinations[static_cast<size_t>(index / trials - first_combination)];
+                    outcomes[static_cast<size_t>(index - first_run)] =
+                        Run_one(settings, {true, seed, static_cast<std::uint64_t>(index)});
+                } catch (const Error&) {
+                    Rethrow_for_run(index, trials);
+                }
+            });
+            py::list messages;
+            for (size_t row = 0; row < outcomes.size(); ++row)
+                if (!outcomes[row].message.empty())
+                    messages.append(py::make_tuple(first_run + static_cast<long long>(row), outcomes[row].message));
+            return py::make_tuple(Sweep_columns(outcomes), messages);
+        },
+        py::arg("combinations"), py::arg("first_combination"), py::arg("trials"), py::arg("seed"), py::arg("first_run"),
+        py::arg("last_run"), py::arg("workers"),
+        "Runs first_run ... last_run - 1 of a sweep on independent streams; run i is trial i % trials of "
+        "combination i // trials (combinations[0] being first_combination). Returns (columns, messages).");
+
+    m.def(
+        "number_text",
+        [](double value, bool general, int precision, int digits) {
+            return Number_text(value, general ? ::general(precision) : fixed(precision, digits));
+        },
+        py::arg("value"), py::arg("general"), py::arg("precision"), py::arg("digits") = 0,
+        "A number as the window writes it (general or fixed form).");
+}

@@ -1,0 +1,32 @@
+"""Tavrel's queueing engine from Python.
+
+    tavrel.run(arrival_rate=0.8, service_rate=0.25, servers=4, end_time=1000, seed=7)
+    frame = tavrel.sweep({"arrival_rate": [0.5, 0.6, 0.7]}, trials=10, service_rate=0.25)
+    tavrel.summarize(frame)
+
+The settings are keywords (any not given keeps the value of a new window):
+
+    arrival_rate    lambda, arrivals per time unit                0.80
+    service_rate    mu, services per time unit and server         0.25
+    servers         s                                             4
+    end_time        T                                             1000
+    capacity        N, customers in the system at most; None: unbounded
+    arrival_order   r, Erlang order of the inter-arrival times    1
+    service_order   k, Erlang order of the service times          2
+    service         "erlang" (exponential when k = 1), "uniform", "constant"
+    service_min     uniform service: the slower rate              0.15
+    service_max     uniform service: the faster rate              0.35
+    unit            "rate", or "time": the four rates above are then mean
+                    times per customer, as in the window's time entry
+    allow_overload  run with rho > 1                              False
+
+They are checked as the window checks them: a refused value raises
+ValueError with the window's message, a value of the wrong type TypeError.
+A fatal stop of a run (the model cannot be allocated) raises FatalError.
+"""
+from ._tavrel import FatalError
+from ._run import run
+from ._sweep import sweep
+from ._summary import summarize
+
+__all__ = ["run", "sweep", "summarize", "FatalError"]

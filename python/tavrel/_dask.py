@@ -1,0 +1,112 @@
+"""tavrel.sweep on a dask.distributed cluster: the runs go out as tasks in
+chunks of consecutive run indices.
+
+Every run is a pure function of its settings, the seed and its index, so a
+chunk computes the same rows wherever and however often it runs: a chunk that
+Dask runs again after losing a worker changes nothing, and the gathered frame
+equals the one a local sweep makes.
+"""
+import time
+
+import numpy
+
+from . import _tavrel
+
+CHUNK_SECONDS = 0.1      # the least work a task should carry, against its overhead
+CHUNKS_PER_THREAD = 4    # large sweeps: about this many tasks per worker thread ...
+LONGEST_CHUNK = 2.0      # ... but no task longer than this (less work lost with a worker)
+CALIBRATION_SECONDS = 0.02
+
+
+def run_chunk(controls, first_combination, trials, seed, first_run, last_run):
+    """A task: runs first_run ... last_run - 1 on one thread of a worker.
+    controls holds the combinations from first_combination on that these runs need."""
+    settings = [_tavrel.check(pairs) for pairs in controls]
+    return _tavrel.run_sweep(settings, first_combination, trials, seed, first_run, last_run, 1)
+
+
+def _expected_arrivals(settings):
+    return max(settings.end_time / settings.arrival_mean, 1.0)
+
+
+def plan_chunks(costs, start, chunk_seconds):
+    """Consecutive runs from `start` grouped until each group's estimated
+    cost reaches chunk_seconds; returns (first, last) pairs."""
+    chunks = []
+    first, total = start, 0.0
+    for index in range(start, len(costs)):
+        total += costs[index]
+        if total >= chunk_seconds:
+            chunks.append((first, index + 1))
+            first, total = index + 1, 0.0
+    if first < len(costs):
+        chunks.append((first, len(costs)))
+    return chunks
+
+
+def _merge(parts):
+    """Columns of consecutive parts as one; a busy_percent_i column that a
+    part lacks (its runs have fewer servers) is missing there."""
+    servers = max(sum(name.startswith("busy_percent_") for name in columns) for columns, _ in parts)
+    busy = [f"busy_percent_{i}" for i in range(1, servers + 1)]
+    others = [name for name in parts[0][0] if not name.startswith("busy_percent_")]
+    at = others.index("W_max") + 1
+    merged = {}
+    for name in others[:at] + busy + others[at:]:
+        pieces = []
+        for columns, _ in parts:
+            if name in columns:
+                pieces.append(columns[name])
+            else:
+                n = len(columns["arrivals"])
+                pieces.append((numpy.zeros(n), numpy.ones(n, dtype=bool)))
+        if isinstance(pieces[0], tuple):
+            merged[name] = (numpy.concatenate([p[0] for p in pieces]), numpy.concatenate([p[1] for p in pieces]))
+        else:
+            merged[name] = numpy.concatenate(pieces)
+    messages = [message for _, part_messages in parts for message in part_messages]
+    return merged, messages
+
+
+def run_on_client(client, controls, settings, trials, seed, chunk_runs=None):
+    """The sweep's columns and messages, computed by the client's workers.
+    chunk_runs fixes the runs per chunk instead (for measuring a chunk's cost)."""
+    runs = len(settings) * trials
+    if chunk_runs is not None:
+        return _merge(_gather(client, controls, trials, seed,
+                              [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]))
+
+    # The first runs are made here, timed, to learn what an expected arrival
+    # costs; their rows are kept.
+    parts, done, spent, arrivals = [], 0, 0.0, 0.0
+    while done < runs and spent < CALIBRATION_SECONDS:
+        combination = done // trials
+        started = time.perf_counter()
+        parts.append(_tavrel.run_sweep(settings[combination:combination + 1], combination, trials, seed,
+                                       done, done + 1, 1))
+        spent += time.perf_counter() - started
+        arrivals += _expected_arrivals(settings[combination])
+        done += 1
+    if done < runs:
+        per_arrival = spent / arrivals
+        costs = [per_arrival * _expected_arrivals(settings[index // trials]) for index in range(runs)]
+        threads = sum(worker.get("nthreads", 1) for worker in client.scheduler_info()["workers"].values())
+        balanced = sum(costs[done:]) / (CHUNKS_PER_THREAD * max(threads, 1))
+        chunk_seconds = min(max(balanced, CHUNK_SECONDS), LONGEST_CHUNK)
+        parts += _gather(client, controls, trials, seed, plan_chunks(costs, done, chunk_seconds))
+    return _merge(parts)
+
+
+def _gather(client, controls, trials, seed, chunks):
+    """The chunks' results, in order; an interruption cancels what is left."""
+    tasks = []
+    for first, last in chunks:
+        first_combination, last_combination = first // trials, (last - 1) // trials + 1
+        tasks.append((controls[first_combination:last_combination], first_combination, trials, seed, first, last))
+    # Not pure: a sweep made twice runs twice, never from results Dask still holds.
+    futures = client.map(run_chunk, *zip(*tasks), pure=False)
+    try:
+        return client.gather(futures)
+    except BaseException:
+        client.cancel(futures)
+        raise

@@ -1,0 +1,185 @@
+#include "exp.h"
+#include "generator.h"
+#include "random.h"
+#include "test_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Block = Philox_generator::Block;
+using Key = Philox_generator::Key;
+
+// The first uniform a stream gives: the first two words of its first block.
+double First_uniform(std::uint64_t seed, std::uint64_t run_index)
+{
+    const Block counter{{0, 0, static_cast<std::uint32_t>(run_index), static_cast<std::uint32_t>(run_index >> 32)}};
+    const Key key{{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
+    const Block block = Philox_generator::Philox(counter, key);
+    const std::uint64_t x = ((static_cast<std::uint64_t>(block[0]) << 32) | block[1]) >> 11;
+    return static_cast<double>(x) / 9007199254740992.0;
+}
+
+std::vector<double> Draws(Philox_generator generator, int count)
+{
+    std::vector<double> draws;
+    for (int n = 0; n < count; ++n) draws.push_back(generator.Uniform());
+    return draws;
+}
+
+Q_params Mm2(double T) { return {0, 0, 2, -1, 1.0, 1.0, 1.25, 2.0, 1, 1, T}; }
+
+std::vector<std::string> Cells(const Result_table& table)
+{
+    std::vector<std::string> cells;
+    for (int row = 0; row < table.Row_count(); ++row)
+        for (int column = 0; column < Result_table::columns; ++column) cells.push_back(table.Cell(column, row));
+    return cells;
+}
+
+}  // namespace
+
+// Random123's published known answers of Philox4x32-10.
+TEST(Philox, KnownAnswers)
+{
+    struct Case {
+        Block counter;
+        Key key;
+        Block expected;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0, 0}}, {{0, 0}}, {{0x6627e8d5, 0xe169c58d, 0xbc57ac4c, 0x9b00dbd8}}},
+        {{{0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff}}, {{0xffffffff, 0xffffffff}},
+         {{0x408f276d, 0x41c83b0e, 0xa20bc7c6, 0x6d5451fd}}},
+        {{{0x243f6a88, 0x85a308d3, 0x13198a2e, 0x03707344}}, {{0xa4093822, 0x299f31d0}},
+         {{0xd16cfe09, 0x94fdcceb, 0x5001e420, 0x24126ea1}}},
+    };
+    for (const Case& c : cases) {
+        const Block out = Philox_generator::Philox(c.counter, c.key);
+        for (int word = 0; word < 4; ++word) EXPECT_EQ(out[word], c.expected[word]) << std::hex << c.counter[0] << " " << word;
+    }
+}
+
+TEST(Philox, StreamIsKeyedBySeedAndRunIndexAndCountsItsBlocks)
+{
+    // Seed 0, run 0 starts from the first known answer: 6627e8d5 e169c58d >> 11.
+    EXPECT_EQ(Philox_generator(0, 0).Uniform(), static_cast<double>(0x6627e8d5e169c58dull >> 11) / 9007199254740992.0);
+    for (std::uint64_t seed : {0ull, 7ull, 0xFFFFFFFFFFFFFFFFull}) {
+        for (std::uint64_t run : {0ull, 1ull, 1ull << 40}) {
+            SCOPED_TRACE(::testing::Message() << seed << " " << run);
+            Philox_generator g(seed, run);
+            EXPECT_EQ(g.Uniform(), First_uniform(seed, run));
+        }
+    }
+    // The upper half of the seed and of the run index both count.
+    EXPECT_NE(First_uniform(1ull << 32, 0), First_uniform(0, 0));
+    EXPECT_NE(First_uniform(0, 1ull << 32), First_uniform(0, 0));
+
+    // Draws 3 and 4 come from the second block (counter 1), not from a shifted first one.
+    Philox_generator g(7, 3);
+    g.Uniform();
+    g.Uniform();
+    const Block second = Philox_generator::Philox({{1, 0, 3, 0}}, {{7, 0}});
+    EXPECT_EQ(g.Uniform(), static_cast<double>(((static_cast<std::uint64_t>(second[0]) << 32) | second[1]) >> 11) /
+                               9007199254740992.0);
+}
+
+TEST(Philox, StreamsAreReproducibleAndIndependentOfEachOther)
+{
+    const std::vector<double> alone = Draws(Philox_generator(42, 5), 100);
+    Philox_generator other(42, 6);
+    Philox_generator again(42, 5);
+    std::vector<double> interleaved;
+    for (int n = 0; n < 100; ++n) {
+        other.Uniform();
+        interleaved.push_back(again.Uniform());
+    }
+    EXPECT_EQ(interleaved, alone);
+    EXPECT_NE(Draws(Philox_generator(42, 6), 100), alone);
+    EXPECT_NE(Draws(Philox_generator(43, 5), 100), alone);
+    for (double u : Draws(Philox_generator(1, 1), 100000)) {
+        ASSERT_GT(u, 0.0);
+        ASSERT_LT(u, 1.0);
+    }
+}
+
+TEST(Philox, ErlangIsTheLogOfTheProductAndStaysFiniteWhereItWouldUnderflow)
+{
+    // Small order: bit for bit the logarithm of the plain product.
+    Philox_generator draws(9, 0);
+    double p = 1.0;
+    for (int n = 0; n < 5; ++n) p = draws.Uniform() * p;
+    Philox_generator erlang(9, 0);
+    EXPECT_EQ(erlang.Erlang(3.0, 5), -(3.0 / 5) * std::log(p));
+    EXPECT_EQ(Philox_generator(9, 0).Erlang(3.0, 1), -3.0 * std::log(Philox_generator(9, 0).Uniform()));
+
+    // An order whose product is far below the smallest double: the sum of logarithms.
+    for (int order : {1100, 20000}) {
+        SCOPED_TRACE(order);
+        Philox_generator logs(9, 1);
+        double log_sum = 0;
+        for (int n = 0; n < order; ++n) log_sum += std::log(logs.Uniform());
+        const double time = Philox_generator(9, 1).Erlang(2.0, order);
+        ASSERT_TRUE(std::isfinite(time));
+        EXPECT_NEAR(time, -(2.0 / order) * log_sum, 1e-12 * std::fabs(time));
+    }
+}
+
+TEST(SequentialGenerator, ObjectIsTheProcessWideSequence)
+{
+    Sequential_generator g(12345);
+    Rand_seed(12345);
+    for (int n = 0; n < 1000; ++n) ASSERT_EQ(g.Rand15(), Rand15());
+    g.Seed(77);
+    Rand_seed(77);
+    for (int n = 0; n < 1000; ++n) ASSERT_EQ(g.Uniform(), Uniform());
+    // Rejecting 32767 is rejecting the index whose value rounds to 1.
+    EXPECT_EQ(Uniform_value(32767), 1.0);
+    EXPECT_LT(Uniform_value(32766), 1.0);
+}
+
+TEST(GivenGenerator, ModelOnTheProcessGeneratorIsTheDefaultModel)
+{
+    Result_table by_default, given;
+    Recording_sink messages;
+    Rand_seed(3);
+    Q_base(Mm2(500), by_default, messages).Run(false);
+    Rand_seed(3);
+    Q_base(Mm2(500), Process_generator(), given, messages).Run(false);
+    EXPECT_EQ(Cells(given), Cells(by_default));
+
+    // A separate object with the same seed gives the same run and leaves the
+    // process-wide sequence where it was.
+    Rand_seed(3);
+    Sequential_generator own(3);
+    Result_table separate;
+    Q_base(Mm2(500), own, separate, messages).Run(false);
+    EXPECT_EQ(Cells(separate), Cells(by_default));
+    Sequential_generator fresh(3);
+    EXPECT_EQ(Rand15(), fresh.Rand15());
+}
+
+TEST(GivenGenerator, PhiloxRunDependsOnlyOnSeedAndRunIndex)
+{
+    Recording_sink messages;
+    const auto run = [&](std::uint64_t seed, std::uint64_t index) {
+        Philox_generator g(seed, index);
+        Result_table table;
+        Q_base(Mm2(2000), g, table, messages).Run(false);
+        return Cells(table);
+    };
+    Rand_seed(1);
+    const std::vector<std::string> first = run(11, 4);
+    const int next_sequential = Rand15();
+    Rand_seed(1);
+    EXPECT_EQ(Rand15(), next_sequential);  // the process-wide generator was not touched
+    run(11, 3);
+    EXPECT_EQ(run(11, 4), first);
+    EXPECT_NE(run(11, 5), first);
+    EXPECT_NE(run(12, 4), first);
+    EXPECT_TRUE(messages.messages.empty());
+}

@@ -1,0 +1,81 @@
+"""tavrel.sweep on a real dask.distributed LocalCluster of two worker processes."""
+import os
+import signal
+import threading
+import time
+
+import pandas
+import pytest
+
+import tavrel
+from tavrel import _dask
+
+distributed = pytest.importorskip("distributed")
+pytestmark = pytest.mark.dask
+
+MM1 = dict(service_rate=1.0, servers=1, service_order=1)
+
+
+@pytest.fixture(scope="module")
+def client():
+    # Worker processes import tavrel from PYTHONPATH, which they inherit.
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as client:
+            yield client
+
+
+def test_chunks_carry_at_least_the_least_work_and_cover_every_run_once():
+    costs = [0.03] * 10 + [0.5] + [0.01] * 5
+    chunks = _dask.plan_chunks(costs, 2, 0.1)
+    assert chunks[0][0] == 2 and chunks[-1][1] == len(costs)
+    assert all(a[1] == b[0] for a, b in zip(chunks, chunks[1:]))
+    assert all(sum(costs[first:last]) >= 0.1 for first, last in chunks[:-1])
+    assert chunks == [(2, 6), (6, 10), (10, 11), (11, 16)]
+
+
+def test_the_cluster_gives_the_local_frame_row_for_row(client):
+    grid = {"end_time": [2000, 6000], "servers": [1, 2]}
+    with distributed.get_task_stream(client) as tasks:
+        remote = tavrel.sweep(grid, trials=30, seed=5, client=client, arrival_rate=0.8, service_rate=1.0)
+    local = tavrel.sweep(grid, trials=30, seed=5, workers=2, arrival_rate=0.8, service_rate=1.0)
+    pandas.testing.assert_frame_equal(remote, local)
+    chunks = [task for task in tasks.data if task["key"].startswith("run_chunk")]
+    assert len(chunks) >= 2
+    assert len({task["worker"] for task in chunks}) == 2
+
+
+def test_a_worker_killed_in_the_middle_changes_no_row(client):
+    settings = dict(trials=150, seed=11, end_time=30000, **MM1)  # about 2 s of work on one core
+    pids = client.run(os.getpid)
+    outcome = {}
+
+    def sweep():
+        try:
+            outcome["frame"] = tavrel.sweep({"arrival_rate": [0.8]}, client=client, **settings)
+        except BaseException as error:  # handed to the test below
+            outcome["error"] = error
+
+    thread = threading.Thread(target=sweep)
+    thread.start()
+    # Kill a worker while it is computing a chunk, once the sweep is well under way.
+    started = time.monotonic()
+    victim = None
+    while victim is None and thread.is_alive():
+        busy = [address for address, keys in client.processing().items() if keys]
+        if len(busy) == 2 and time.monotonic() - started > 0.3:
+            victim = busy[0]
+            os.kill(pids[victim], signal.SIGKILL)
+        time.sleep(0.01)
+    assert victim, "the sweep ended before both workers had a chunk"
+    thread.join(timeout=300)
+    assert "error" not in outcome, outcome.get("error")
+    local = tavrel.sweep({"arrival_rate": [0.8]}, workers=2, **settings)
+    pandas.testing.assert_frame_equal(outcome["frame"], local)
+    assert pids[victim] not in client.run(os.getpid).values()
+
+
+def test_a_bad_argument_is_refused_before_anything_is_sent(client):
+    with distributed.get_task_stream(client) as tasks:
+        with pytest.raises(ValueError, match="1≦sにしてください"):
+            tavrel.sweep({"servers": [4, 0]}, client=client)
+    assert tasks.data == []

@@ -1,0 +1,139 @@
+import os
+import signal
+import threading
+import time
+
+import numpy
+import pandas
+import pytest
+
+import tavrel
+
+MM1 = dict(service_rate=1.0, servers=1, service_order=1)
+
+
+def threads_of_this_process():
+    return len(os.listdir("/proc/self/task"))
+
+
+def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
+    frame = tavrel.sweep({"arrival_rate": numpy.arange(0.3, 0.75, 0.2), "capacity": [None, 8]}, trials=4,
+                         end_time=500, seed=3, **MM1)
+    assert frame.shape[0] == 3 * 2 * 4
+    assert list(frame.columns[:4]) == ["combination", "arrival_rate", "capacity", "trial"]
+    assert list(frame["combination"]) == [c for c in range(6) for _ in range(4)]
+    assert list(frame["trial"]) == [0, 1, 2, 3] * 6
+    # the first parameter outermost
+    assert list(frame["capacity"][::4]) == [pandas.NA, 8] * 3
+    assert frame["arrival_rate"][::8].tolist() == pytest.approx([0.3, 0.5, 0.7])
+    assert frame["combination"].dtype == numpy.int64 and frame["trial"].dtype == numpy.int64
+    assert frame["arrivals"].dtype == numpy.int64
+    values = [c for c in frame.columns[5:]]
+    assert values[:12] == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "Lq", "Lq_max", "L", "L_max", "Wq",
+                           "Wq_max", "W", "W_max"]
+    assert values[12] == "busy_percent_1"
+    assert values[13:] == [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
+    assert all(frame[c].dtype == "Float64" for c in values)
+    # An unbounded line loses nobody: no loss measured and no loss in theory.
+    unbounded = frame[frame["capacity"].isna()]
+    assert unbounded["PB_percent"].isna().all() and unbounded["PB_percent_theory"].isna().all()
+    assert frame[frame["capacity"].notna()]["PB_percent"].notna().all()
+    # Trials of one combination differ; theory is the same for all of them.
+    first = frame[frame["combination"] == 0]
+    assert first["L"].nunique() == 4 and first["L_theory"].nunique() == 1
+
+
+def test_a_run_depends_only_on_seed_and_index_not_on_the_workers():
+    grid = {"servers": [1, 2, 3], "service_rate": [0.9, 1.3]}
+    frames = [tavrel.sweep(grid, trials=5, seed=99, workers=w, arrival_rate=0.8, end_time=300) for w in (1, 2, 7)]
+    pandas.testing.assert_frame_equal(frames[0], frames[1])
+    pandas.testing.assert_frame_equal(frames[0], frames[2])
+    other_seed = tavrel.sweep(grid, trials=5, seed=100, workers=2, arrival_rate=0.8, end_time=300)
+    assert not other_seed["L"].equals(frames[0]["L"])
+
+
+def test_busy_shares_are_missing_for_servers_a_combination_lacks():
+    frame = tavrel.sweep({"servers": [1, 3]}, trials=2, arrival_rate=0.5, service_rate=1, end_time=200)
+    assert [c for c in frame.columns if c.startswith("busy_percent_")] == ["busy_percent_1", "busy_percent_2",
+                                                                         "busy_percent_3"]
+    assert frame.loc[frame["servers"] == 1, "busy_percent_3"].isna().all()
+    assert frame.loc[frame["servers"] == 3, "busy_percent_3"].notna().all()
+
+
+REFUSED = [
+    # grid, keywords, error, message (its start)
+    ({}, {}, ValueError, "grid has no parameters"),
+    ([("servers", [1])], {}, TypeError, "grid takes a dict of parameter name to values, not list"),
+    ({"servers": []}, {}, ValueError, "grid['servers'] has no values"),
+    ({"servers": numpy.array([], dtype=int)}, {}, ValueError, "grid['servers'] has no values"),
+    ({"service": "uniform"}, {}, TypeError, "grid['service'] takes an iterable of values"),
+    ({"servers": 4}, {}, TypeError, "grid['servers'] takes an iterable of values"),
+    ({"lambda": [0.5]}, {}, ValueError, "grid: no parameter named 'lambda'"),
+    ({"servers": [4, 4.5]}, {}, TypeError, "servers takes an integer, not float (combination 1: servers=4.5)"),
+    ({"servers": [4, 3]}, {}, ValueError, "ρ<1にしてください (combination 1: servers=3)"),
+    ({"servers": [4]}, {"servers": 5}, TypeError, "servers is given both in the grid and as a keyword"),
+    ({"servers": [4]}, {"trials": 0}, ValueError, "trials must be at least 1, not 0"),
+    ({"servers": [4]}, {"trials": 2.0}, TypeError, "trials takes an integer, not float"),
+    ({"servers": [4]}, {"workers": 0}, ValueError, "workers must be at least 1, not 0"),
+    ({"servers": [4]}, {"seed": 2**64}, ValueError, "seed of the independent generator is 0 ... 18446744073709551615"),
+    ({"servers": [4]}, {"generator": "sequential"}, ValueError, "a sweep runs on independent streams only"),
+    ({"servers": [4]}, {"workers": 2, "client": object()}, TypeError, "give workers"),
+    ({"servers": [4]}, {"speed": 2}, TypeError, "unexpected keyword argument 'speed'"),
+]
+
+
+@pytest.mark.parametrize("grid, keywords, error, message", REFUSED)
+def test_bad_arguments_are_refused_before_any_run(grid, keywords, error, message):
+    with pytest.raises(error) as raised:
+        tavrel.sweep(grid, **keywords)
+    assert str(raised.value).startswith(message)
+
+
+def test_a_fatal_stop_in_one_run_stops_the_sweep_and_names_the_run():
+    before = threads_of_this_process()
+    with pytest.raises(tavrel.FatalError, match=r"^run 2 \(combination 1, trial 0\): Memory Allocation Error!!!!"):
+        tavrel.sweep({"servers": [1, 8_000_000]}, trials=2, workers=2, arrival_rate=0.1, service_rate=1, end_time=100)
+    assert threads_of_this_process() == before
+
+
+def test_runs_where_nobody_arrives_warn_and_have_no_measured_values():
+    with pytest.warns(RuntimeWarning, match=r"run 0 \(combination 0, trial 0\): 来客数=0です！！.* \(3 more such runs\)"):
+        frame = tavrel.sweep({"end_time": [1]}, trials=4, arrival_rate=0.000001)
+    assert (frame["arrivals"] == 0).all()
+    assert frame["L"].isna().all() and frame["busy_percent_1"].isna().all()
+
+
+def test_runs_release_the_gil():
+    done = threading.Event()
+    result = {}
+
+    def sweep():
+        result["frame"] = tavrel.sweep({"arrival_rate": [0.9]}, trials=40, workers=1, end_time=20000, **MM1)
+        done.set()
+
+    worker = threading.Thread(target=sweep)
+    worker.start()
+    spins = 0
+    while not done.is_set():
+        spins += 1
+    worker.join()
+    assert len(result["frame"]) == 40
+    assert spins > 100_000  # this thread ran while the sweep did
+
+
+def test_ctrl_c_stops_the_threads_promptly():
+    before = threads_of_this_process()
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.3, interrupt)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        # Minutes of runs of a few milliseconds each.
+        tavrel.sweep({"arrival_rate": [0.8]}, trials=100_000, workers=2, end_time=5000, **MM1)
+    assert time.monotonic() - sent[0] < 1.0  # about 0.05 s on an idle machine
+    timer.join()
+    assert threads_of_this_process() == before
