@@ -66,7 +66,7 @@ public:
     void Show_message(const std::string& text) override
     {
         bar.Wipe();
-        err << text << '\n' << std::flush;
+        err << One_line(text) << '\n' << std::flush;
     }
 
 private:

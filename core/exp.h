@@ -32,6 +32,11 @@ struct Q_params {
 // 256 MiB: such a model counts as one that cannot be allocated.
 inline constexpr int max_servers = 7456540;
 
+// A run counts at most 2147483647 customers. One whose expected arrivals
+// lambda T pass that by more than this margin is refused when it starts,
+// rather than after the minutes or hours it would take to reach the limit.
+inline constexpr double expected_arrivals_margin = 1e6;
+
 // One simulation run. Build, Run once, destroy.
 class Q_base {
 public:
@@ -51,7 +56,11 @@ public:
     Q_base& operator=(const Q_base&) = delete;
 
     // Runs to the end: Statistics right after the first event that brings the
-    // clock to T, then the line drains. flag on reports every event to the
+    // clock to T, then the line drains. Throws Calc_error at once, with the
+    // message of the customer limit, when T / arr_mean is beyond that limit
+    // by more than expected_arrivals_margin. Throws Run_stopped when a stop is
+    // requested (stop_request.h) before it ends; the results table may then
+    // hold this run's values. flag on reports every event to the
     // view (which must then be given); flag off touches no view at all.
     void Run(bool flag);
 

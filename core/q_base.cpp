@@ -4,6 +4,7 @@
 #include "customer_list.h"
 #include "errors.h"
 #include "number_text.h"
+#include "stop_request.h"
 
 #include <limits>
 #include <new>
@@ -193,11 +194,19 @@ void Q_base::Draw_event(int p)
 
 void Q_base::Run(bool flag)
 {
+    // Compared, not Checked: an expectation beyond the double range is simply too many.
+    if (T / arr_mean > std::numeric_limits<int>::max() + expected_arrivals_margin)
+        throw Calc_error(too_many_customers_text);
     Customer_list list;
     int a = 0;
     int p = 0;  // line length before the event, where the step curve starts
     bool pending = true;
+    int until_poll = stop_poll_events;
     do {
+        if (--until_poll == 0) {
+            until_poll = stop_poll_events;
+            if (Stop_requested()) throw Run_stopped();
+        }
         a = Next_event();
         if (a == -1)
             a = End_event();

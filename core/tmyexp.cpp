@@ -3,6 +3,8 @@
 #include "checked_math.h"
 #include "controls.h"
 #include "number_read.h"
+#include "settings_check.h"
+#include "stop_request.h"
 
 #include <cmath>
 #include <exception>
@@ -54,14 +56,19 @@ void Read_boxes(Real_row& row, const std::string& from, const std::string& to, c
 }
 
 // Reads a row that is on and multiplies its predicted passes into runs.
-// False, with the refusal set, when its step is 0 or below: such a loop
-// would never leave its From.
+// False, with the refusal set, when its step is 0 or below (such a loop would
+// never leave its From) or, in a rate row, when its From is 0 or below as
+// stored in single precision.
 template <typename Row>
 bool Read_sweep(Row& row, const Form_texts& form, const Sweep_control& boxes, long long& runs, std::string& refusal)
 {
     Read_boxes(row, form.*boxes.from, form.*boxes.to, form.*boxes.step);
     if (!(row.step > 0)) {
         refusal = std::string(boxes.label) + "のStep>0にしてください";
+        return false;
+    }
+    if (boxes.sign_text && !(row.from > 0)) {
+        refusal = boxes.sign_text;
         return false;
     }
     runs *= Factor(row);
@@ -84,6 +91,7 @@ Tmyexp::Tmyexp(const Form_texts& form, Result_table& table, Message_sink& messag
 
 std::string Tmyexp::ReadSettings()
 {
+    if (const Check_result signs = Check_rate_signs(form); !signs.ok) return signs.message;
     trials = Read_int(form.Edit35);
     if (trials < 0) return "試行回数≧0にしてください";
     long long runs = trials;
@@ -138,6 +146,13 @@ Batch_outcome Tmyexp::Run()
     }
     try {
         Walk_and_write();
+    } catch (const Run_stopped&) {
+        // A stopped run writes nothing: every line in the file is whole.
+        q.reset();
+        pool.reset();
+        queued.clear();
+        if (!outfile.Close()) messages.Show_message(File_message("に書き込めませんでした"));
+        throw Run_stopped(runs_made);
     } catch (...) {
         // The lines written so far stay in the file; the caller reports the error.
         q.reset();
@@ -224,6 +239,7 @@ void Tmyexp::Combination()
     const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
     if (pool) return Queue_trials(params, combination);
     for (int trial = 0; Wants_trial(trial); ++trial) {
+        if (Stop_requested()) throw Run_stopped(runs_made);
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -244,6 +260,7 @@ void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination)
     const Combination_header header = Header();
     const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
     for (int trial = 0; trial < trials; ++trial) {
+        if (Stop_requested()) throw Run_stopped(runs_made);
         while (pool->Waiting() >= most_waiting) Write_next();
         queued.push_back({header, trial});
         pool->Queue(params, Run_index(combination, trials, trial));
@@ -299,6 +316,7 @@ void Tmyexp::Write_trial(const Combination_header& header, int trial)
     outfile << "試行 " << trial + 1 << "\t";
     for (int row = 1; row < table.Row_count(); ++row) outfile << table.Cell(1, row) << "\t";
     outfile << "\n";
+    ++runs_made;
 }
 
 double Tmyexp::Rate(double entry) const

@@ -54,12 +54,16 @@ public:
     // trials runs each, drawing off, one line per run. A refusal or a file that
     // cannot be opened shows a message and runs nothing. Throws what a read,
     // a division or a run throws (Fatal_error(memory_error_text) when a model
-    // cannot be allocated).
+    // cannot be allocated). A stop request (stop_request.h), seen before a run
+    // or within one, closes the file with the lines of the runs made and throws
+    // Run_stopped with their number.
     Batch_outcome Run();
 
     // Fills the members from the form and sets the progress maximum to the
-    // predicted number of runs. Returns the message refusing a negative trial
-    // count or a step of 0 or less in a row that is on, empty when accepted.
+    // predicted number of runs. Returns the message refusing, in this order, a
+    // rate box of the settings page holding 0 or less (Check_rate_signs), a
+    // negative trial count, or in a row that is on a step of 0 or less or a
+    // rate From of 0 or less; empty when accepted.
     // Throws Convert_error for a text that is not the number its box holds and
     // Calc_error for a reciprocal of 0 or a count beyond the int range.
     std::string ReadSettings();
@@ -89,6 +93,7 @@ public:
     double arr_mean = 0;        // 1 / lambda
     double srv_mean = 0;        // 1 / mu
     int trials = 0;             // runs per combination
+    int runs_made = 0;          // runs whose lines are written
     int model = 0;              // RadioGroup1 + 1: 1 Erlang, 2 uniform, 3 constant
     std::string file_name;      // result file path
     Int_row r_row;

@@ -3,6 +3,7 @@
 #include "checked_math.h"
 #include "controls.h"
 #include "random.h"
+#include "stop_request.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -344,14 +345,15 @@ TEST_F(Batch, RealRowCountCanPredictOnePassMore)
 
 TEST_F(Batch, ErrorEndsTheBatchKeepingTheLinesWritten)
 {
-    // Min. passes -0.1, then 0 (-0.1f + 0.1f is exactly 0): 1 / 0 for t_max
-    // fails on the second combination, after the first wrote its block.
+    // λ 1, then 3e6: with T 1000 the second combination expects 3e9 arrivals,
+    // beyond what a run can count, and is refused at once after the first
+    // wrote its block.
     form.Edit35 = "2";
-    form.CheckBox8 = true;
-    form.Edit29 = "-0.1", form.Edit30 = "0.1", form.Edit31 = "0.1";
+    form.CheckBox5 = true;
+    form.Edit14 = "1", form.Edit15 = "3e6", form.Edit16 = "2999999";
     EXPECT_THROW(
         try { Run(); } catch (const Calc_error& e) {
-            EXPECT_STREQ(e.what(), division_by_zero_text);
+            EXPECT_STREQ(e.what(), "客数が上限(2147483647人)を超えました");
             throw;
         },
         Calc_error);
@@ -359,14 +361,35 @@ TEST_F(Batch, ErrorEndsTheBatchKeepingTheLinesWritten)
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].trials.size(), 2u);
     EXPECT_EQ(progress.position, 2);
+}
 
-    // λ from 0 in rate entry fails on the first combination: the file is empty.
-    form = Default_form();
-    form.Edit36 = folder + "/result.txt";
-    form.CheckBox5 = true;
-    form.Edit14 = "0";
-    EXPECT_THROW(Run(), Calc_error);
-    EXPECT_EQ(File(), "");
+TEST_F(Batch, StopRequestClosesTheFileWithTheRunsMade)
+{
+    // The request arrives with the third run's progress, as Esc or an interrupt
+    // would between two runs; a request within a run is seen by its poll.
+    class Stopping_progress : public Recording_progress {
+    public:
+        void Advance() override
+        {
+            Recording_progress::Advance();
+            if (position == 3) Request_stop();
+        }
+    } stopping;
+    Clear_stop_request();
+    EXPECT_THROW(
+        try { Batch_start(form, table, messages, stopping); } catch (const Run_stopped& e) {
+            EXPECT_EQ(e.runs_made, 3);
+            throw;
+        },
+        Run_stopped);
+    Clear_stop_request();
+    const std::string file = File();
+    EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+    const std::vector<Block> blocks = Blocks(file);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].trials.size(), 3u);
+    for (const std::vector<std::string>& trial : blocks[0].trials) EXPECT_EQ(trial.size(), blocks[0].labels.size());
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(Batch, ModelThatCannotBeAllocatedEndsTheBatch)
@@ -418,6 +441,23 @@ TEST_F(Batch, RefusesBeforeTouchingTheFile)
         {"N step 0", [](Form_texts& f) { f.CheckBox11 = true, f.Edit22 = "0"; }, "NのStep>0にしてください"},
         {"a step too small for single precision",
          [](Form_texts& f) { f.CheckBox5 = true, f.Edit16 = "1e-50"; }, "λのStep>0にしてください"},
+        // The settings page's rate boxes come first, before the trials, whatever
+        // the model and the unit, also when their row is on; Edit3 of a uniform batch too.
+        {"lambda negative before negative trials", [](Form_texts& f) { f.Edit2 = "-0.8", f.Edit35 = "-1"; }, "0<λにしてください！"},
+        {"mu of a uniform batch in time entry", [](Form_texts& f) { f.RadioGroup1 = 1, f.RadioGroup2 = 1, f.Edit3 = "0"; }, "0<μにしてください！"},
+        {"Min. 0 while its row is on", [](Form_texts& f) { f.CheckBox8 = true, f.Edit4 = "0"; }, "0<(Min.)<(Max.) にしてください！"},
+        {"Max. negative under Erlang service", [](Form_texts& f) { f.Edit7 = "-1"; }, "0<(Min.)<(Max.) にしてください！"},
+        {"lambda before mu", [](Form_texts& f) { f.Edit3 = "-1", f.Edit2 = "0"; }, "0<λにしてください！"},
+        // A rate row's From, right after that row's Step.
+        {"lambda From 0", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0"; }, "0<λにしてください！"},
+        {"mu From negative", [](Form_texts& f) { f.CheckBox7 = true, f.Edit26 = "-0.1"; }, "0<μにしてください！"},
+        {"Min. From negative in time entry", [](Form_texts& f) { f.RadioGroup2 = 1, f.CheckBox8 = true, f.Edit29 = "-2"; },
+         "0<(Min.)<(Max.) にしてください！"},
+        {"Max. From 0 in single precision", [](Form_texts& f) { f.CheckBox9 = true, f.Edit32 = "1e-50"; },
+         "0<(Min.)<(Max.) にしてください！"},
+        {"Step checked before From", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.Edit16 = "0"; }, "λのStep>0にしてください"},
+        {"an earlier row's From first", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.CheckBox7 = true, f.Edit28 = "0"; },
+         "0<λにしてください！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -646,9 +686,9 @@ TEST_F(Streams_batch, FileIsTheSameForAnyNumberOfThreads)
     form = Default_form();
     form.Edit36 = folder + "/result.txt";
     form.Edit35 = "5";
-    form.CheckBox8 = true, form.Edit29 = "-0.1", form.Edit30 = "0.1", form.Edit31 = "0.1";
-    Expect_same_for_any_jobs("division by zero in the walk");
-    EXPECT_EQ(Run_on(2).error, division_by_zero_text);
+    form.CheckBox5 = true, form.Edit14 = "1", form.Edit15 = "3e6", form.Edit16 = "2999999";  // 3e9 arrivals expected
+    Expect_same_for_any_jobs("too many customers at the second combination");
+    EXPECT_EQ(Run_on(2).error, "客数が上限(2147483647人)を超えました");
 
     // A run that cannot be allocated, among runs that can.
     form = Default_form();

@@ -1,4 +1,4 @@
-// Runs of a sweep on worker threads.
+// Indices of a sweep's runs handed to worker threads.
 #pragma once
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "run_pool.h"
+#include "index_pool.h"
 
 #include <algorithm>
 #include <atomic>
