@@ -205,7 +205,7 @@ void Q_base::Run(bool flag)
     do {
         if (--until_poll == 0) {
             until_poll = stop_poll_events;
-            if (Stop_requested()) throw Run_stopped();
+            if (Poll_stop()) throw Run_stopped();
         }
         a = Next_event();
         if (a == -1)

@@ -239,7 +239,7 @@ void Tmyexp::Combination()
     const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
     if (pool) return Queue_trials(params, combination);
     for (int trial = 0; Wants_trial(trial); ++trial) {
-        if (Stop_requested()) throw Run_stopped(runs_made);
+        if (Poll_stop()) throw Run_stopped(runs_made);
         try {
             q = std::make_unique<Q_base>(params, table, messages);
         } catch (const std::bad_alloc&) {
@@ -260,7 +260,7 @@ void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination)
     const Combination_header header = Header();
     const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
     for (int trial = 0; trial < trials; ++trial) {
-        if (Stop_requested()) throw Run_stopped(runs_made);
+        if (Poll_stop()) throw Run_stopped(runs_made);
         while (pool->Waiting() >= most_waiting) Write_next();
         queued.push_back({header, trial});
         pool->Queue(params, Run_index(combination, trials, trial));
