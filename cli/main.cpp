@@ -1,20 +1,31 @@
 // tavrel-sim: runs the window's settings headless with a chosen seed.
+#include "interrupt.h"
+#include "one_line.h"
 #include "options.h"
 #include "run.h"
+#include "standard_output.h"
 
 #include <iostream>
+#include <sstream>
 
 int main(int argc, char* argv[])
 {
+    const bool stdout_open = Hold_standard_descriptors();
+    Stop_on_interrupt();
+    std::ostringstream out;  // written at the end, so a failed write is seen and reported
     try {
         const Cli_options options = Parse_options(argc, argv);
         if (options.help) {
-            std::cout << Usage_text();
-            return 0;
+            out << Usage_text();
+        } else if (const int status = Run_cli(options, out, std::cerr); status != 0) {
+            return status;
         }
-        return Run_cli(options, std::cout, std::cerr);
     } catch (const Usage_error& e) {
-        std::cerr << e.what() << '\n';
+        std::cerr << One_line(e.what()) << '\n';
         return 2;
     }
+    const std::string failure = Write_standard_output(out.str(), stdout_open);
+    if (failure.empty()) return 0;
+    std::cerr << "tavrel-sim: cannot write to standard output: " << failure << '\n';
+    return 2;
 }

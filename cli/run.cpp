@@ -1,9 +1,11 @@
 #include "run.h"
 
 #include "exp.h"
+#include "interrupt.h"
 #include "philox_generator.h"
 #include "random.h"
 #include "settings_check.h"
+#include "stop_request.h"
 
 #include <new>
 #include <sstream>
@@ -49,6 +51,13 @@ int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
     int status;
     try {
         status = options.form.CheckBox3 ? Run_batch(options, result, err) : Single_run(options, result, messages);
+    } catch (const Run_stopped& e) {
+        if (e.runs_made < 0)
+            err << "tavrel-sim: interrupted" << std::endl;
+        else
+            err << "tavrel-sim: interrupted after " << e.runs_made << " runs; the result file holds their lines"
+                << std::endl;
+        return interrupted_status;
     } catch (const Fatal_error& e) {
         messages.Show_message(e.what());
         return 1;

@@ -75,7 +75,17 @@ inline constexpr Control_row controls[] = {
     control_rows::group("RadioGroup1", "batch service model: 0 Erlang, 1 uniform, 2 constant", "0", &Form_texts::RadioGroup1),
     control_rows::edit("Edit35", "trials per combination of the swept values", "10", &Form_texts::Edit35),
     control_rows::edit("Edit36", "result file path; empty means Tavrel_data.txt here", "", &Form_texts::Edit36),
+    // analysis page
+    control_rows::edit("Edit37", "confidence level of the batch summary's intervals, 0 < P < 1", "0.95", &Form_texts::Edit37),
+    control_rows::edit("Edit38", "precision: a combination's trials stop at this relative half-width; empty is off", "", &Form_texts::Edit38),
+    control_rows::edit("Edit39", "warm-up W: runs measure [W, T] only", "0", &Form_texts::Edit39),
 };
+
+// The refusals of a rate, or a time per customer, of 0 or below: the messages
+// of the boxes' own checks when they are left.
+inline const char* const lambda_sign_text = "0<λにしてください！";
+inline const char* const mu_sign_text = "0<μにしてください！";
+inline const char* const bounds_sign_text = "0<(Min.)<(Max.) にしてください！";
 
 // The batch page's sweep rows, in the order the batch nests its loops: the
 // row's switch and its From, To and Step boxes.
@@ -86,17 +96,18 @@ struct Sweep_control {
     std::string Form_texts::*from;
     std::string Form_texts::*to;
     std::string Form_texts::*step;
+    const char* sign_text;  // a rate row: the refusal of a From of 0 or below; null for whole numbers
 };
 
 inline constexpr Sweep_control sweep_controls[] = {
-    {"r", "r", &Form_texts::CheckBox4, &Form_texts::Edit11, &Form_texts::Edit12, &Form_texts::Edit13},
-    {"lambda", "λ", &Form_texts::CheckBox5, &Form_texts::Edit14, &Form_texts::Edit15, &Form_texts::Edit16},
-    {"k", "k", &Form_texts::CheckBox6, &Form_texts::Edit23, &Form_texts::Edit24, &Form_texts::Edit25},
-    {"mu", "μ", &Form_texts::CheckBox7, &Form_texts::Edit26, &Form_texts::Edit27, &Form_texts::Edit28},
-    {"min", "Min.", &Form_texts::CheckBox8, &Form_texts::Edit29, &Form_texts::Edit30, &Form_texts::Edit31},
-    {"max", "Max.", &Form_texts::CheckBox9, &Form_texts::Edit32, &Form_texts::Edit33, &Form_texts::Edit34},
-    {"s", "s", &Form_texts::CheckBox10, &Form_texts::Edit17, &Form_texts::Edit18, &Form_texts::Edit19},
-    {"N", "N", &Form_texts::CheckBox11, &Form_texts::Edit20, &Form_texts::Edit21, &Form_texts::Edit22},
+    {"r", "r", &Form_texts::CheckBox4, &Form_texts::Edit11, &Form_texts::Edit12, &Form_texts::Edit13, nullptr},
+    {"lambda", "λ", &Form_texts::CheckBox5, &Form_texts::Edit14, &Form_texts::Edit15, &Form_texts::Edit16, lambda_sign_text},
+    {"k", "k", &Form_texts::CheckBox6, &Form_texts::Edit23, &Form_texts::Edit24, &Form_texts::Edit25, nullptr},
+    {"mu", "μ", &Form_texts::CheckBox7, &Form_texts::Edit26, &Form_texts::Edit27, &Form_texts::Edit28, mu_sign_text},
+    {"min", "Min.", &Form_texts::CheckBox8, &Form_texts::Edit29, &Form_texts::Edit30, &Form_texts::Edit31, bounds_sign_text},
+    {"max", "Max.", &Form_texts::CheckBox9, &Form_texts::Edit32, &Form_texts::Edit33, &Form_texts::Edit34, bounds_sign_text},
+    {"s", "s", &Form_texts::CheckBox10, &Form_texts::Edit17, &Form_texts::Edit18, &Form_texts::Edit19, nullptr},
+    {"N", "N", &Form_texts::CheckBox11, &Form_texts::Edit20, &Form_texts::Edit21, &Form_texts::Edit22, nullptr},
 };
 
 // The settings of a new window.

@@ -5,6 +5,7 @@
 #include "q_view.h"
 #include "random.h"
 #include "result_table.h"
+#include "run_measures.h"
 
 #include <memory>
 #include <queue>
@@ -26,11 +27,17 @@ struct Q_params {
     int r;            // Erlang order of inter-arrival times, 1 = exponential
     int k;            // Erlang order of service times (model 1)
     double T;         // end time
+    double warmup = 0;  // start W of the measuring window [W, T]; 0 measures the whole run
 };
 
 // Above this many servers the per-server arrays (36 bytes a server) would pass
 // 256 MiB: such a model counts as one that cannot be allocated.
 inline constexpr int max_servers = 7456540;
+
+// A run counts at most 2147483647 customers. One whose expected arrivals
+// lambda T pass that by more than this margin is refused when it starts,
+// rather than after the minutes or hours it would take to reach the limit.
+inline constexpr double expected_arrivals_margin = 1e6;
 
 // One simulation run. Build, Run once, destroy.
 class Q_base {
@@ -51,7 +58,11 @@ public:
     Q_base& operator=(const Q_base&) = delete;
 
     // Runs to the end: Statistics right after the first event that brings the
-    // clock to T, then the line drains. flag on reports every event to the
+    // clock to T, then the line drains. Throws Calc_error at once, with the
+    // message of the customer limit, when T / arr_mean is beyond that limit
+    // by more than expected_arrivals_margin. Throws Run_stopped when a stop is
+    // requested (stop_request.h) before it ends; the results table may then
+    // hold this run's values. flag on reports every event to the
     // view (which must then be given); flag off touches no view at all.
     void Run(bool flag);
 
@@ -64,8 +75,16 @@ public:
     double Arr_time();
     double Srv_time();
 
-    // Fills the results table from the accumulators; now must be T.
+    // Fills the results table and measures from the accumulators; now must be T.
     void Statistics();
+
+    // Called once, by Run, right before the first event at or after the
+    // warm-up W > 0: from here on the accumulators cover [W, ...) only.
+    void Start_window();
+
+    // What Statistics measured, as numbers; measured stays false when nobody
+    // was admitted in the window.
+    Run_measures measures;
 
     // parameters
     int s;
@@ -116,6 +135,12 @@ public:
     int n_arrived;      // all arrivals
     int r;
     int k;
+
+    // the measuring window
+    double warmup;        // W: what a run measures lies in [W, T]
+    int arrived_before;   // n_arrived, n_admitted and n_lost when the window opened
+    int admitted_before;
+    int lost_before;
 
 private:
     void Start_service(int i, int number);

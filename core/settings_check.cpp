@@ -1,6 +1,9 @@
 #include "settings_check.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
+#include "controls.h"
+#include "errors.h"
 #include "number_read.h"
 
 namespace {
@@ -12,8 +15,33 @@ Check_result Failed(const char* message, std::vector<std::string> undo = {})
 
 }  // namespace
 
+Check_result Check_rate_signs(const Form_texts& form)
+{
+    struct Rate_box {
+        std::string Form_texts::*text;
+        const char* message;
+    };
+    static const Rate_box boxes[] = {
+        {&Form_texts::Edit2, lambda_sign_text},
+        {&Form_texts::Edit3, mu_sign_text},
+        {&Form_texts::Edit4, bounds_sign_text},
+        {&Form_texts::Edit7, bounds_sign_text},
+    };
+    for (const Rate_box& box : boxes) {
+        double value;
+        try {
+            value = Read_double(form.*box.text);
+        } catch (const Convert_error&) {
+            continue;
+        }
+        if (value <= 0) return Failed(box.message);
+    }
+    return {};
+}
+
 Check_result Read_single_run(const Form_texts& form, Q_params& params)
 {
+    if (Check_result signs = Check_rate_signs(form); !signs.ok) return signs;
     const int r = Read_int(form.Edit9);
     if (r < 1) return Failed("r≧1にしてください", {"Edit9"});
     const int k = Read_int(form.Edit10);  // checked whatever the service model
@@ -55,6 +83,8 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください");
     const double T = Read_double(form.Edit6);
     if (T < 1) return Failed("1≦tにしてください");
+    double warmup = 0;
+    if (!Read_warmup(form, T, warmup).empty()) return Failed(warmup_refused_text, {"Edit39"});
 
     params.model = model;
     params.unit = unit;
@@ -67,5 +97,6 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     params.r = r;
     params.k = k;
     params.T = T;
+    params.warmup = warmup;
     return {};
 }

@@ -14,6 +14,7 @@
 #include "settings_check.h"
 #include "settings_display.h"
 #include "settings_page.h"
+#include "stop_request.h"
 #include "tmyexp.h"
 #include "window_view.h"
 
@@ -21,7 +22,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -42,6 +45,7 @@
 namespace {
 
 const char* const bmp_filter = "BMPファイル(*.bmp)";
+constexpr int events_ms = 100;  // how long Escape may wait during a run
 constexpr Q_colour placeholder_colour{0xF0, 0xF0, 0xF0};  // clBtnFace: unseen on the chart's ground
 
 QString Ask_save_file(QWidget* parent, const QString& filter)
@@ -121,12 +125,20 @@ TForm1::~TForm1()
     delete PageControl1;
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closed during a run: the run ends too, rather than computing on unseen.
+    Request_stop();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::Set_file_chooser(File_chooser chooser) { choose_file = std::move(chooser); }
 
 void TForm1::Connect_handlers()
 {
     Settings_page& page = *TabSheet1;
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(this, &TForm1::Stop_requested, this, [] { Request_stop(); });
     connect(page.Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(page.RadioGroup2, &Radio_group::Clicked, this, [this] { Guarded([this] { RadioGroup2Click(); }); });
     connect(page.CheckBox1, &QCheckBox::toggled, this, [this] { Guarded([this] { CheckBox1Click(); }); });
@@ -277,6 +289,17 @@ void TForm1::Button1Click()
     // Clicks and keys that arrive while the click runs are dropped, not
     // carried out once it is over; Escape asks to stop.
     Input_lock lock(*this, [this] { emit Stop_requested(); });
+    Clear_stop_request();
+    // The run holds the window's thread: its stop polls let the queued events
+    // through a few times a second, so that Escape reaches the lock.
+    QElapsedTimer since_events;
+    since_events.start();
+    const std::function<void()> take_events = [&since_events] {
+        if (since_events.elapsed() < events_ms) return;
+        QCoreApplication::processEvents();
+        since_events.restart();
+    };
+    const Stop_poll_scope polls(take_events);
     Guarded([this] {
         Reset_charts();
         Button1->setEnabled(false);
@@ -315,7 +338,15 @@ void TForm1::Single_run()
     view->Add_bar(1.0, 1.0000001, params.s + 0.5, "", placeholder_colour);
 
     const auto model = std::make_unique<Q_base>(params, table, messages, view.get());
-    model->Run(true);
+    const Result_table before = table;  // a stopped run may have written it already
+    try {
+        model->Run(true);
+    } catch (const Run_stopped&) {
+        table = before;
+        view->Flush();
+        messages.Show_message(tr("シミュレーションを中断しました。結果の表は変わっていません。").toStdString());
+        return;
+    }
     view->Flush();
 }
 
@@ -324,6 +355,9 @@ void TForm1::Batch_start()
     // Its messages are already shown when it returns, whatever the outcome.
     try {
         ::Batch_start(Read_form(), table, messages, *batch_progress);
+    } catch (const Run_stopped& stopped) {
+        messages.Show_message(
+            tr("バッチ処理を中断しました。%1 回の試行を結果ファイルに書きました。").arg(stopped.runs_made).toStdString());
     } catch (const Fatal_error& error) {
         // No experiment could be made: said, and the window goes on.
         if (std::string(error.what()) != tmyexp_memory_error_text) throw;

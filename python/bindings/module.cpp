@@ -3,7 +3,7 @@
 // the controls, runs the models with the GIL released and returns raw values.
 #include "keyword_settings.h"
 #include "number_text.h"
-#include "run_pool.h"
+#include "index_pool.h"
 #include "run_values.h"
 
 #include <pybind11/numpy.h>
@@ -41,7 +41,7 @@ py::object Optional(const std::optional<double>& value)
 
 // One run as a dict: arrivals, the measured values, busy_percent_1 ...,
 // then <measure>_theory; None where there is no value.
-py::dict Outcome_dict(const Run_outcome& outcome)
+py::dict Outcome_dict(const Run_result& outcome)
 {
     py::dict values;
     values["arrivals"] = outcome.arrivals;
@@ -68,11 +68,11 @@ struct Column {
 
 // The sweep's columns: arrivals as integers, every other one as
 // (values, missing) so the package can make nullable columns of them.
-py::dict Sweep_columns(const std::vector<Run_outcome>& outcomes)
+py::dict Sweep_columns(const std::vector<Run_result>& outcomes)
 {
     const size_t n = outcomes.size();
     size_t servers = 0;
-    for (const Run_outcome& outcome : outcomes) servers = std::max(servers, outcome.busy_percent.size());
+    for (const Run_result& outcome : outcomes) servers = std::max(servers, outcome.busy_percent.size());
 
     py::dict columns;
     py::array_t<long long> arrivals(n);
@@ -155,7 +155,7 @@ PYBIND11_MODULE(_tavrel, m)
     m.def(
         "run",
         [](const Run_settings& settings, bool independent, std::uint64_t seed) {
-            Run_outcome outcome;
+            Run_result outcome;
             Run_released(0, 1, 1, [&](long long) { outcome = Run_one(settings, {independent, seed, 0}); });
             py::dict values = Outcome_dict(outcome);
             return py::make_tuple(values, outcome.message);
@@ -170,7 +170,7 @@ PYBIND11_MODULE(_tavrel, m)
             if (trials < 1 || first_run < first_combination * trials || last_run < first_run ||
                 last_run > (first_combination + static_cast<long long>(combinations.size())) * trials)
                 throw py::value_error("runs outside the combinations given");
-            std::vector<Run_outcome> outcomes(static_cast<size_t>(last_run - first_run));
+            std::vector<Run_result> outcomes(static_cast<size_t>(last_run - first_run));
             Run_released(first_run, last_run, workers, [&](long long index) {
                 try {
                     const Run_settings& settings = combinations[static_cast<size_t>(index / trials - first_combination)];

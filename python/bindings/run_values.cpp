@@ -22,7 +22,7 @@ std::optional<double> Cell_value(const Result_table& table, int column, int row)
 
 }  // namespace
 
-Run_outcome Run_one(const Run_settings& settings, const Run_stream& stream)
+Run_result Run_one(const Run_settings& settings, const Run_stream& stream)
 {
     // Provisional: the values read back from the results table.
     Sequential_generator sequential(static_cast<std::uint32_t>(stream.seed));
@@ -31,7 +31,7 @@ Run_outcome Run_one(const Run_settings& settings, const Run_stream& stream)
     Recording_sink messages;
     Q_base model(settings.params, stream.independent ? Generator(philox) : Generator(sequential), table, messages);
     model.Run(false);
-    Run_outcome outcome;
+    Run_result outcome;
     const int s = settings.params.s;
     outcome.busy_percent.resize(s);
     outcome.message = messages.last;

@@ -25,7 +25,7 @@ inline constexpr std::array<const char*, 7> theory_names = {
     "P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W",
 };
 
-struct Run_outcome {
+struct Run_result {
     bool admitted = false;  // false: nobody was admitted before T, nothing was measured
     long long arrivals = 0;
     std::array<std::optional<double>, measure_names.size()> measured;
@@ -36,4 +36,4 @@ struct Run_outcome {
 
 // Builds, runs and releases one model. Throws what the engine throws
 // (Calc_error, Fatal_error).
-Run_outcome Run_one(const Run_settings& settings, const Run_stream& stream);
+Run_result Run_one(const Run_settings& settings, const Run_stream& stream);

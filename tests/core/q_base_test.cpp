@@ -2,12 +2,15 @@
 #include "errors.h"
 #include "exp.h"
 #include "random.h"
+#include "stop_request.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -175,4 +178,60 @@ TEST(Drawing, OnReportsEachEventInOrder)
     EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 6), first_event);
     EXPECT_EQ(view.calls.back(), "results");
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "results"), 1);
+}
+
+TEST(Stop, RequestFromAnotherThreadEndsALongRunSoon)
+{
+    // T 1e9 would take minutes; the stop is polled every few thousand events.
+    Rand_seed(3);
+    Result_table table;
+    Recording_sink messages;
+    Q_base q({0, 0, 4, -1, 1.0, 1.0, 1 / 0.8, 4.0, 1, 1, 1e9}, table, messages);
+    Clear_stop_request();
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(q.Run(false), Run_stopped);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(table.Cell(1, 1), "");  // stopped before T: no statistics
+    Clear_stop_request();
+}
+
+TEST(Limit, RunThatCouldOnlyEndAtTheCustomerLimitIsRefusedAtOnce)
+{
+    struct Case {
+        const char* why;
+        double arr_mean;
+        double T;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"T 1e308", 1 / 0.8, 1e308, true},
+        {"rates of 1e300 for T 1", 1e-300, 1, true},
+        {"a million beyond the limit and one more", 1.0, 2147483647.0 + 1e6 + 1, true},
+        {"a million beyond the limit exactly", 1.0, 2147483647.0 + 1e6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Rand_seed(1);
+        Result_table table;
+        Recording_sink messages;
+        Q_base q({0, 0, 1, -1, 1.0, 1.0, c.arr_mean, 1.0, 1, 1, c.T}, table, messages);
+        if (c.refused) {
+            EXPECT_THROW(
+                try { q.Run(false); } catch (const Calc_error& e) {
+                    EXPECT_STREQ(e.what(), "客数が上限(2147483647人)を超えました");
+                    throw;
+                },
+                Calc_error);
+        } else {
+            // Not refused: it starts, and a stop request ends it.
+            Request_stop();
+            EXPECT_THROW(q.Run(false), Run_stopped);
+            Clear_stop_request();
+        }
+    }
 }

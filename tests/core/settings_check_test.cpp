@@ -26,6 +26,17 @@ TEST(ReadSingleRun, EachCheckInOrderWithItsMessageAndUndo)
          "Min<Max にしてください", {"Edit4", "Edit7"}},
         {"rho above 1", [](Form_texts& f) { f.Edit1 = "3"; }, "ρ<1にしてください", {}},
         {"T below 1", [](Form_texts& f) { f.Edit6 = "0.5"; }, "1≦tにしてください", {}},
+        // The rate boxes' signs come first, lambda, mu, Min., Max., whatever the
+        // model and the unit; a text that is not a number is left to the reading.
+        {"lambda negative, before r", [](Form_texts& f) { f.Edit2 = "-0.8"; f.Edit9 = "0"; }, "0<λにしてください！", {}},
+        {"lambda 0 in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit2 = "0"; }, "0<λにしてください！", {}},
+        {"mu negative, even for uniform service", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit3 = "-0.25"; },
+         "0<μにしてください！", {}},
+        {"mu -0", [](Form_texts& f) { f.Edit3 = "-0"; }, "0<μにしてください！", {}},
+        {"Min. negative under uniform service", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "-1"; f.Edit7 = "3"; },
+         "0<(Min.)<(Max.) にしてください！", {}},
+        {"Max. 0 under Erlang service", [](Form_texts& f) { f.Edit7 = "0"; }, "0<(Min.)<(Max.) にしてください！", {}},
+        {"lambda not a number: mu is next", [](Form_texts& f) { f.Edit2 = "abc"; f.Edit3 = "0"; }, "0<μにしてください！", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -81,22 +92,19 @@ TEST(ReadSingleRun, MapsTheFormToParameters)
     }
 }
 
-TEST(ReadSingleRun, TextsThatAreNotNumbersAndZeroDivisorsAreErrors)
+TEST(ReadSingleRun, TextsThatAreNotNumbersAndOverflowsAreErrors)
 {
     struct Case {
         const char* why;
         std::function<void(Form_texts&)> change;
-        bool conversion;  // else a division
+        bool conversion;  // else arithmetic
     };
     const Case cases[] = {
         {"lambda not a number", [](Form_texts& f) { f.Edit2 = "abc"; }, true},
         {"r with a fraction", [](Form_texts& f) { f.Edit9 = "1.5"; }, true},
         {"T left empty", [](Form_texts& f) { f.Edit6 = ""; }, true},
         {"N not a number while bounded", [](Form_texts& f) { f.CheckBox2 = false; f.Edit8 = "x"; }, true},
-        {"mean time 0 in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit3 = "0"; }, false},
-        {"mu 0 in rate entry", [](Form_texts& f) { f.Edit3 = "0"; }, false},
-        {"lambda 0 in rate entry", [](Form_texts& f) { f.Edit2 = "0"; }, false},
-        {"uniform Min 0 in time entry", [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "0"; }, false},
+        {"a time so short its rate overflows", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit3 = "1e-320"; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -3,6 +3,7 @@
 #include "checked_math.h"
 #include "controls.h"
 #include "random.h"
+#include "stop_request.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -344,14 +345,15 @@ TEST_F(Batch, RealRowCountCanPredictOnePassMore)
 
 TEST_F(Batch, ErrorEndsTheBatchKeepingTheLinesWritten)
 {
-    // Min. passes -0.1, then 0 (-0.1f + 0.1f is exactly 0): 1 / 0 for t_max
-    // fails on the second combination, after the first wrote its block.
+    // λ 1, then 3e6: with T 1000 the second combination expects 3e9 arrivals,
+    // beyond what a run can count, and is refused at once after the first
+    // wrote its block.
     form.Edit35 = "2";
-    form.CheckBox8 = true;
-    form.Edit29 = "-0.1", form.Edit30 = "0.1", form.Edit31 = "0.1";
+    form.CheckBox5 = true;
+    form.Edit14 = "1", form.Edit15 = "3e6", form.Edit16 = "2999999";
     EXPECT_THROW(
         try { Run(); } catch (const Calc_error& e) {
-            EXPECT_STREQ(e.what(), division_by_zero_text);
+            EXPECT_STREQ(e.what(), "客数が上限(2147483647人)を超えました");
             throw;
         },
         Calc_error);
@@ -359,14 +361,35 @@ TEST_F(Batch, ErrorEndsTheBatchKeepingTheLinesWritten)
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].trials.size(), 2u);
     EXPECT_EQ(progress.position, 2);
+}
 
-    // λ from 0 in rate entry fails on the first combination: the file is empty.
-    form = Default_form();
-    form.Edit36 = folder + "/result.txt";
-    form.CheckBox5 = true;
-    form.Edit14 = "0";
-    EXPECT_THROW(Run(), Calc_error);
-    EXPECT_EQ(File(), "");
+TEST_F(Batch, StopRequestClosesTheFileWithTheRunsMade)
+{
+    // The request arrives with the third run's progress, as Esc or an interrupt
+    // would between two runs; a request within a run is seen by its poll.
+    class Stopping_progress : public Recording_progress {
+    public:
+        void Advance() override
+        {
+            Recording_progress::Advance();
+            if (position == 3) Request_stop();
+        }
+    } stopping;
+    Clear_stop_request();
+    EXPECT_THROW(
+        try { Batch_start(form, table, messages, stopping); } catch (const Run_stopped& e) {
+            EXPECT_EQ(e.runs_made, 3);
+            throw;
+        },
+        Run_stopped);
+    Clear_stop_request();
+    const std::string file = File();
+    EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+    const std::vector<Block> blocks = Blocks(file);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].trials.size(), 3u);
+    for (const std::vector<std::string>& trial : blocks[0].trials) EXPECT_EQ(trial.size(), blocks[0].labels.size());
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(Batch, ModelThatCannotBeAllocatedEndsTheBatch)
@@ -383,6 +406,92 @@ TEST_F(Batch, ModelThatCannotBeAllocatedEndsTheBatch)
         Fatal_error);
     EXPECT_EQ(Field(s_field), std::vector<std::string>{"s=1"});
     EXPECT_EQ(progress.position, 2);
+}
+
+// Collects what the batch tells the analysis page or the summary file.
+class Recording_summaries : public Summary_sink {
+public:
+    void Start(const Analysis_settings& given) override
+    {
+        settings = given;
+        ++starts;
+    }
+    void Add_combination(const Combination_summary& combination) override { combinations.push_back(combination); }
+    Analysis_settings settings;
+    int starts = 0;
+    std::vector<Combination_summary> combinations;
+};
+
+// lambda 0.2 then 0.8 on one exponential server, seed 1: the light load
+// settles at 30 % after 4 trials of T = 2000, the heavy one not within 6.
+TEST_F(Batch, PrecisionStopsACombinationOnlyWhenItIsReached)
+{
+    form.Edit1 = "1";
+    form.Edit10 = "1";
+    form.Edit3 = "1";
+    form.Edit6 = "2000";
+    form.CheckBox5 = true;
+    form.Edit14 = "0.2";
+    form.Edit15 = "0.8";
+    form.Edit16 = "0.6";
+    form.Edit35 = "6";
+    form.Edit38 = "0.3";
+    Recording_summaries summaries;
+    ASSERT_EQ(Batch_start(form, table, messages, progress, {}, &summaries), Batch_outcome::completed);
+
+    ASSERT_EQ(summaries.combinations.size(), 2u);
+    const Combination_summary& light = summaries.combinations[0];
+    const Combination_summary& heavy = summaries.combinations[1];
+    EXPECT_EQ(light.combination, 1);
+    EXPECT_TRUE(light.reached.value());
+    EXPECT_EQ(light.trials, 4);
+    EXPECT_FALSE(heavy.reached.value());
+    EXPECT_EQ(heavy.trials, 6);
+    EXPECT_EQ(progress.position, 12);  // trials left unrun count as done
+
+    const std::vector<Block> blocks = Blocks(File());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].trials.size(), static_cast<size_t>(light.trials));
+    EXPECT_EQ(blocks[1].trials.size(), 6u);
+    for (const Summary_row& row : light.rows) {
+        if (row.measure != "L" && row.measure != "Wq") continue;
+        SCOPED_TRACE(row.measure);
+        EXPECT_EQ(row.stats.n, light.trials);
+        EXPECT_LE(*row.stats.half_width, 0.3 * row.stats.mean);
+    }
+}
+
+TEST_F(Batch, SummaryFollowsTheCombinationsAndTheTrialLines)
+{
+    form.Edit35 = "3";
+    form.Edit6 = "200";
+    form.CheckBox10 = true;  // s = 4 then 5; mu 0.25 and lambda 0.8 keep rho below 1
+    form.Edit17 = "4";
+    form.Edit18 = "5";
+    form.Edit37 = "0.9";
+    Recording_summaries summaries;
+    ASSERT_EQ(Batch_start(form, table, messages, progress, {}, &summaries), Batch_outcome::completed);
+    EXPECT_EQ(summaries.starts, 1);
+    EXPECT_EQ(summaries.settings.confidence, 0.9);
+    EXPECT_FALSE(summaries.settings.precision);
+    ASSERT_EQ(summaries.combinations.size(), 2u);
+    const std::vector<Block> blocks = Blocks(File());
+    for (size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const Combination_summary& summary = summaries.combinations[c];
+        EXPECT_EQ(summary.s, 4 + static_cast<int>(c));
+        EXPECT_EQ(summary.model, 1);  // Erlang of order 2
+        EXPECT_FALSE(summary.reached);
+        EXPECT_EQ(summary.rows.size(), 12u + summary.s);  // unbounded: no PB
+        // The mean of L over the trial lines' rounded texts is within their rounding.
+        const size_t L_field = static_cast<size_t>(summary.s) + 11;
+        double sum = 0;
+        for (const std::vector<std::string>& trial : blocks[c].trials) sum += std::stod(trial.at(L_field));
+        const Summary_row& L = summary.rows[static_cast<size_t>(summary.s) + 6];
+        ASSERT_EQ(L.measure, "L");
+        EXPECT_EQ(L.stats.n, 3);
+        EXPECT_NEAR(L.stats.mean, sum / 3, 1e-5);
+    }
 }
 
 TEST_F(Batch, TrialThatAdmitsNobodyRepeatsTheTable)
@@ -418,6 +527,31 @@ TEST_F(Batch, RefusesBeforeTouchingTheFile)
         {"N step 0", [](Form_texts& f) { f.CheckBox11 = true, f.Edit22 = "0"; }, "NのStep>0にしてください"},
         {"a step too small for single precision",
          [](Form_texts& f) { f.CheckBox5 = true, f.Edit16 = "1e-50"; }, "λのStep>0にしてください"},
+        // The settings page's rate boxes come first, before the trials, whatever
+        // the model and the unit, also when their row is on; Edit3 of a uniform batch too.
+        {"lambda negative before negative trials", [](Form_texts& f) { f.Edit2 = "-0.8", f.Edit35 = "-1"; }, "0<λにしてください！"},
+        {"mu of a uniform batch in time entry", [](Form_texts& f) { f.RadioGroup1 = 1, f.RadioGroup2 = 1, f.Edit3 = "0"; }, "0<μにしてください！"},
+        {"Min. 0 while its row is on", [](Form_texts& f) { f.CheckBox8 = true, f.Edit4 = "0"; }, "0<(Min.)<(Max.) にしてください！"},
+        {"Max. negative under Erlang service", [](Form_texts& f) { f.Edit7 = "-1"; }, "0<(Min.)<(Max.) にしてください！"},
+        {"lambda before mu", [](Form_texts& f) { f.Edit3 = "-1", f.Edit2 = "0"; }, "0<λにしてください！"},
+        // A rate row's From, right after that row's Step.
+        {"lambda From 0", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0"; }, "0<λにしてください！"},
+        {"mu From negative", [](Form_texts& f) { f.CheckBox7 = true, f.Edit26 = "-0.1"; }, "0<μにしてください！"},
+        {"Min. From negative in time entry", [](Form_texts& f) { f.RadioGroup2 = 1, f.CheckBox8 = true, f.Edit29 = "-2"; },
+         "0<(Min.)<(Max.) にしてください！"},
+        {"Max. From 0 in single precision", [](Form_texts& f) { f.CheckBox9 = true, f.Edit32 = "1e-50"; },
+         "0<(Min.)<(Max.) にしてください！"},
+        {"Step checked before From", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.Edit16 = "0"; }, "λのStep>0にしてください"},
+        {"an earlier row's From first", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.CheckBox7 = true, f.Edit28 = "0"; },
+         "0<λにしてください！"},
+        {"confidence 1", [](Form_texts& f) { f.Edit37 = "1"; }, "0<信頼水準<1にしてください"},
+        {"confidence 0", [](Form_texts& f) { f.Edit37 = "0"; }, "0<信頼水準<1にしてください"},
+        {"precision 0", [](Form_texts& f) { f.Edit38 = "0"; }, "精度>0にしてください"},
+        {"precision below 0", [](Form_texts& f) { f.Edit38 = "-0.1"; }, "精度>0にしてください"},
+        {"precision with two trials",
+         [](Form_texts& f) { f.Edit38 = "0.1", f.Edit35 = "2"; }, "精度を指定するときは試行回数≧3にしてください"},
+        {"warm-up at T", [](Form_texts& f) { f.Edit39 = "1000"; }, "0≦ウォームアップ<Tにしてください"},
+        {"warm-up below 0", [](Form_texts& f) { f.Edit39 = "-1"; }, "0≦ウォームアップ<Tにしてください"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -646,9 +780,9 @@ TEST_F(Streams_batch, FileIsTheSameForAnyNumberOfThreads)
     form = Default_form();
     form.Edit36 = folder + "/result.txt";
     form.Edit35 = "5";
-    form.CheckBox8 = true, form.Edit29 = "-0.1", form.Edit30 = "0.1", form.Edit31 = "0.1";
-    Expect_same_for_any_jobs("division by zero in the walk");
-    EXPECT_EQ(Run_on(2).error, division_by_zero_text);
+    form.CheckBox5 = true, form.Edit14 = "1", form.Edit15 = "3e6", form.Edit16 = "2999999";  // 3e9 arrivals expected
+    Expect_same_for_any_jobs("too many customers at the second combination");
+    EXPECT_EQ(Run_on(2).error, "客数が上限(2147483647人)を超えました");
 
     // A run that cannot be allocated, among runs that can.
     form = Default_form();

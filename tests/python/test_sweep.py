@@ -8,6 +8,7 @@ import pandas
 import pytest
 
 import tavrel
+from tables import table_cells
 
 MM1 = dict(service_rate=1.0, servers=1, service_order=1)
 
@@ -121,7 +122,12 @@ def test_runs_release_the_gil():
     assert spins > 100_000  # this thread ran while the sweep did
 
 
-def test_ctrl_c_stops_the_threads_promptly():
+@pytest.mark.parametrize("action", [
+    # Runs of about half a minute each: the stop ends runs under way.
+    lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=50_000_000, **MM1),
+    lambda: tavrel.run(arrival_rate=0.8, end_time=50_000_000, **MM1),
+], ids=["sweep", "run"])
+def test_ctrl_c_stops_the_threads_promptly(action):
     before = threads_of_this_process()
     sent = []
 
@@ -132,8 +138,23 @@ def test_ctrl_c_stops_the_threads_promptly():
     timer = threading.Timer(0.3, interrupt)
     timer.start()
     with pytest.raises(KeyboardInterrupt):
-        # Minutes of runs of a few milliseconds each.
-        tavrel.sweep({"arrival_rate": [0.8]}, trials=100_000, workers=2, end_time=5000, **MM1)
+        action()
     assert time.monotonic() - sent[0] < 1.0  # about 0.05 s on an idle machine
     timer.join()
     assert threads_of_this_process() == before
+
+
+def test_the_runs_are_tavrel_sims_independent_streams(tavrel_sim, tmp_path):
+    """Run i of a sweep is run i of tavrel-sim --streams independent with the same seed."""
+    out = tmp_path / "batch.txt"
+    tavrel_sim("--seed", 2**40 + 5, "--batch", "--streams", "independent", "--jobs", 2, "--trials", 3,
+               "--lambda", 0.5, "--mu", 1, "--k", 1, "--T", 2000, "--N", 6, "--sweep", "s=1:2:1", "--out", out)
+    lines = out.read_bytes().decode("cp932").split("\r\n")
+    trial_lines = [line.split("\t") for line in lines if line.startswith("試行 ")]
+    frame = tavrel.sweep({"servers": [1, 2]}, trials=3, seed=2**40 + 5, arrival_rate=0.5, service_rate=1,
+                         service_order=1, end_time=2000, capacity=6)
+    assert len(trial_lines) == len(frame) == 6
+    for fields, (_, row) in zip(trial_lines, frame.iterrows()):
+        values = {name: (None if pandas.isna(value) else value) for name, value in row.items()}
+        for table_row, (measured, _) in table_cells(values, row["servers"], bounded=True).items():
+            assert fields[table_row] == measured, (row["combination"], row["trial"], table_row)

@@ -354,6 +354,12 @@ void TForm1_test::Single_run_checks_in_order_data()
     QTest::newRow("rho above 1 stays as typed")
         << Texts{{"Edit1", "3"}} << 1 << false << "ρ<1にしてください" << Texts{{"Edit1", "3"}};
     QTest::newRow("T below 1") << Texts{{"Edit6", "0.5"}} << 1 << false << "1≦tにしてください" << Texts{{"Edit6", "0.5"}};
+    // Typed but never left, so the box's own check did not see them: the run
+    // refuses them first, and leaves them as typed.
+    QTest::newRow("mu below 0 not left, before a bad r")
+        << Texts{{"Edit3", "-0.25"}, {"Edit9", "0"}} << 1 << false << "0<μにしてください！" << Texts{{"Edit3", "-0.25"}, {"Edit9", "0"}};
+    QTest::newRow("uniform Min. below 0 not left")
+        << Texts{{"Edit4", "-1"}, {"Edit7", "3"}} << 2 << false << "0<(Min.)<(Max.) にしてください！" << Texts{{"Edit4", "-1"}};
 }
 
 void TForm1_test::Single_run_checks_in_order()
@@ -442,7 +448,7 @@ void TForm1_test::Error_box_leaves_the_window_usable_data()
     QTest::addColumn<int>("unit");
     QTest::newRow("lambda is not a number") << Texts{{"Edit2", "abc"}} << 0;
     QTest::newRow("end time left empty") << Texts{{"Edit6", ""}} << 0;
-    QTest::newRow("a zero time in time entry") << Texts{{"Edit3", "0"}} << 1;
+    QTest::newRow("a time so short its rate overflows") << Texts{{"Edit3", "1e-320"}} << 1;
 }
 
 void TForm1_test::Error_box_leaves_the_window_usable()
