@@ -1,9 +1,11 @@
 #include "run.h"
 
+#include "summary_file.h"
 #include "tmyexp.h"
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -81,8 +83,19 @@ int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
     Terminal_progress bar(err, &err == &std::cerr && isatty(STDERR_FILENO));
     Batch_sink messages(err, bar);
     Result_table table;
-    // An error leaves through here; the bar wipes itself before the caller prints it.
-    switch (Batch_start(options.form, table, messages, bar, options.streams)) {
+    std::unique_ptr<Summary_file> summary;
+    if (!options.summary.empty()) summary = std::make_unique<Summary_file>(options.summary);
+    // An error leaves through here (the summary closed with the combinations
+    // done); the bar wipes itself before the caller prints it.
+    const Batch_outcome outcome = Batch_start(options.form, table, messages, bar, options.streams, summary.get());
+    if (summary) {
+        const std::string failure = summary->Close();
+        if (!failure.empty()) {
+            messages.Show_message(failure);
+            return 2;
+        }
+    }
+    switch (outcome) {
     case Batch_outcome::completed: return 0;
     case Batch_outcome::refused: return 2;
     case Batch_outcome::write_failed: return 2;

@@ -21,7 +21,8 @@ constexpr Text_option text_options[] = {
     {"--r", &Form_texts::Edit9},     {"--lambda", &Form_texts::Edit2}, {"--k", &Form_texts::Edit10},
     {"--mu", &Form_texts::Edit3},    {"--min", &Form_texts::Edit4},    {"--max", &Form_texts::Edit7},
     {"--s", &Form_texts::Edit1},     {"--T", &Form_texts::Edit6},      {"--trials", &Form_texts::Edit35},
-    {"--out", &Form_texts::Edit36},
+    {"--out", &Form_texts::Edit36},  {"--confidence", &Form_texts::Edit37}, {"--precision", &Form_texts::Edit38},
+    {"--warmup", &Form_texts::Edit39},
 };
 
 std::string Seed_32_message(const std::string& text)
@@ -91,6 +92,8 @@ Cli_options Parse_options(int argc, const char* const argv[])
     options.streams.seed = static_cast<std::uint64_t>(now);
     options.streams.jobs = Cores();
     Form_texts& form = options.form;
+    bool confidence_given = false;
+    bool precision_given = false;
     bool jobs_given = false;
     // A seed beyond 32 bits is refused only where the sequential generator
     // takes it, which a later --streams may still change.
@@ -163,7 +166,12 @@ Cli_options Parse_options(int argc, const char* const argv[])
             form.CheckBox2 = false;
         } else if (option == "--sweep") {
             Set_sweep(form, next());
+        } else if (option == "--summary") {
+            options.summary = next();
+            if (options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs a file name");
         } else {
+            confidence_given = confidence_given || option == "--confidence";
+            precision_given = precision_given || option == "--precision";
             bool known = false;
             for (const Text_option& text_option : text_options) {
                 if (option != text_option.option) continue;
@@ -183,6 +191,12 @@ Cli_options Parse_options(int argc, const char* const argv[])
         throw Usage_error(
             "tavrel-sim: --jobs needs --streams independent: on the one sequential generator every run continues "
             "the sequence of the run before it, so runs cannot be made side by side");
+    // The batch summary's options mean nothing to a single run.
+    if (!form.CheckBox3 && !options.help) {
+        if (!options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs --batch");
+        if (confidence_given) throw Usage_error("tavrel-sim: --confidence needs --batch");
+        if (precision_given) throw Usage_error("tavrel-sim: --precision needs --batch");
+    }
     return options;
 }
 
@@ -199,6 +213,7 @@ std::string Usage_text()
         {"--s TEXT", "Edit1"},               {"--T TEXT", "Edit6"},       {"--N TEXT", "Edit8"},
         {"--allow-overload", "CheckBox1"},   {"--batch", "CheckBox3"},    {"--batch-service erlang|uniform|constant", "RadioGroup1"},
         {"--trials TEXT", "Edit35"},         {"--out PATH", "Edit36"},
+        {"--confidence P", "Edit37"},        {"--precision REL", "Edit38"}, {"--warmup W", "Edit39"},
     };
     std::string text =
         "Usage: tavrel-sim [options]\n"
@@ -221,6 +236,8 @@ std::string Usage_text()
         "  --service                selects RadioButton1/2/3 for single runs [erlang]\n"
         "  --N TEXT                 also unchecks CheckBox2 (unbounded by default)\n"
         "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
+        "  --summary PATH           with --batch: the replication summary as CSV (UTF-8, LF): per\n"
+        "                           combination and measure n, mean, sd, interval and theory\n"
         "  --help                   this text\n\n"
         "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n";
     return text;

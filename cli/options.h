@@ -12,6 +12,7 @@ struct Cli_options {
     std::uint32_t seed = 0;   // Rand_seed at start
     bool help = false;
     Stream_settings streams;  // sequential unless --streams independent; then seed is streams.seed
+    std::string summary;      // --summary PATH: the batch's replication summary; empty for none
 };
 
 // Options not understood: tavrel-sim prints the text and exits with status 2.

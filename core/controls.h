@@ -75,6 +75,10 @@ inline constexpr Control_row controls[] = {
     control_rows::group("RadioGroup1", "batch service model: 0 Erlang, 1 uniform, 2 constant", "0", &Form_texts::RadioGroup1),
     control_rows::edit("Edit35", "trials per combination of the swept values", "10", &Form_texts::Edit35),
     control_rows::edit("Edit36", "result file path; empty means Tavrel_data.txt here", "", &Form_texts::Edit36),
+    // analysis page
+    control_rows::edit("Edit37", "confidence level of the batch summary's intervals, 0 < P < 1", "0.95", &Form_texts::Edit37),
+    control_rows::edit("Edit38", "precision: a combination's trials stop at this relative half-width; empty is off", "", &Form_texts::Edit38),
+    control_rows::edit("Edit39", "warm-up W: runs measure [W, T] only", "0", &Form_texts::Edit39),
 };
 
 // The refusals of a rate, or a time per customer, of 0 or below: the messages

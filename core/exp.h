@@ -5,6 +5,7 @@
 #include "q_view.h"
 #include "random.h"
 #include "result_table.h"
+#include "run_measures.h"
 
 #include <memory>
 #include <queue>
@@ -26,6 +27,7 @@ struct Q_params {
     int r;            // Erlang order of inter-arrival times, 1 = exponential
     int k;            // Erlang order of service times (model 1)
     double T;         // end time
+    double warmup = 0;  // start W of the measuring window [W, T]; 0 measures the whole run
 };
 
 // Above this many servers the per-server arrays (36 bytes a server) would pass
@@ -73,8 +75,16 @@ public:
     double Arr_time();
     double Srv_time();
 
-    // Fills the results table from the accumulators; now must be T.
+    // Fills the results table and measures from the accumulators; now must be T.
     void Statistics();
+
+    // Called once, by Run, right before the first event at or after the
+    // warm-up W > 0: from here on the accumulators cover [W, ...) only.
+    void Start_window();
+
+    // What Statistics measured, as numbers; measured stays false when nobody
+    // was admitted in the window.
+    Run_measures measures;
 
     // parameters
     int s;
@@ -125,6 +135,12 @@ public:
     int n_arrived;      // all arrivals
     int r;
     int k;
+
+    // the measuring window
+    double warmup;        // W: what a run measures lies in [W, T]
+    int arrived_before;   // n_arrived, n_admitted and n_lost when the window opened
+    int admitted_before;
+    int lost_before;
 
 private:
     void Start_service(int i, int number);

@@ -20,4 +20,7 @@ struct Form_texts {
     std::string Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit31, Edit32, Edit33, Edit34;
     int RadioGroup1;
     std::string Edit35, Edit36;
+
+    // analysis page
+    std::string Edit37, Edit38, Edit39;
 };

@@ -30,6 +30,7 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
       sys_n(0), sys_area(0), soj_sum(0), soj_max(0), t_sys_last(0), empty_sum(0), sys_max(0),
       arr_mean(params.arr_mean), srv_mean(params.srv_mean), t_next_arr(0), now(0), t_horizon(params.T), T(params.T),
       n_admitted(0), n_lost(0), n_arrived(0), r(params.r), k(params.k),
+      warmup(params.warmup), arrived_before(0), admitted_before(0), lost_before(0),
       generator(generator), table(table), messages(messages), view(view)
 {
     // Memory is overcommitted here: a huge model would pass `new` and be killed
@@ -152,9 +153,14 @@ void Q_base::Departure(int j, Customer_list& list)
     sys_area += (sys_n + 1) * (now - t_sys_last);
     t_sys_last = now;
 
-    const double d = now - list.Search(srv_cust[i]);
-    soj_sum += d;
-    if (d > soj_max) soj_max = d;
+    // Only customers who arrived in the measuring window count; with no
+    // warm-up that is every customer.
+    const double arrived = list.Search(srv_cust[i]);
+    const double d = now - arrived;
+    if (arrived >= warmup) {
+        soj_sum += d;
+        if (d > soj_max) soj_max = d;
+    }
     list.Del(srv_cust[i]);
 
     ++idle;
@@ -167,9 +173,12 @@ void Q_base::Departure(int j, Customer_list& list)
         --q_len;
         q_area += (q_len + 1) * (now - t_q_last);
         t_q_last = now;
-        const double w = now - list.Search(q_head);
-        wait_sum += w;
-        if (w > wait_max) wait_max = w;
+        const double head_arrived = list.Search(q_head);
+        const double w = now - head_arrived;
+        if (head_arrived >= warmup) {
+            wait_sum += w;
+            if (w > wait_max) wait_max = w;
+        }
         // With a line every other server is busy, so the one just freed is
         // the lowest-numbered idle server.
         Start_service(i, q_head);
@@ -179,6 +188,31 @@ void Q_base::Departure(int j, Customer_list& list)
     }
     if (idle == 1) allbusy_sum += now - t_allbusy;  // the all-busy period has just ended
     idle_servers.push(i);
+}
+
+void Q_base::Start_window()
+{
+    // Each quantity has stood unchanged since its last change, so restarting
+    // its integral at W counts exactly the stretch from W to its next change.
+    q_area = 0;
+    t_q_last = warmup;
+    q_max = q_len;
+    sys_area = 0;
+    empty_sum = 0;
+    t_sys_last = warmup;
+    sys_max = sys_n;
+    wait_sum = 0;
+    wait_max = 0;
+    soj_sum = 0;
+    soj_max = 0;
+    // A service running at W counts from W: the part before W is taken off
+    // ahead, and its departure adds its whole length as usual.
+    for (int i = 0; i < s; ++i) busy_sum[i] = srv_cust[i] > 0 ? start_time[i] - warmup : 0;
+    allbusy_sum = 0;
+    if (idle == 0) t_allbusy = warmup;
+    arrived_before = n_arrived;
+    admitted_before = n_admitted;
+    lost_before = n_lost;
 }
 
 void Q_base::Draw_event(int p)
@@ -201,6 +235,7 @@ void Q_base::Run(bool flag)
     int a = 0;
     int p = 0;  // line length before the event, where the step curve starts
     bool pending = true;
+    bool window_pending = warmup > 0;
     int until_poll = stop_poll_events;
     do {
         if (--until_poll == 0) {
@@ -208,6 +243,13 @@ void Q_base::Run(bool flag)
             if (Poll_stop()) throw Run_stopped();
         }
         a = Next_event();
+        if (window_pending) {
+            const double next = a == -1 ? t_horizon : a == 0 ? t_next_arr : dep_time[a - 1];
+            if (next >= warmup) {
+                Start_window();
+                window_pending = false;
+            }
+        }
         if (a == -1)
             a = End_event();
         else if (a == 0)

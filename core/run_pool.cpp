@@ -111,7 +111,8 @@ void Run_pool::Make(const Q_params& params, std::uint64_t seed, std::uint64_t ru
             throw Fatal_error(memory_error_text);
         }
         q->Run(false);
-        outcome.filled = q->n_admitted > 0;
+        outcome.filled = q->measures.measured;
+        outcome.measures = std::move(q->measures);
     } catch (...) {
         outcome.error = std::current_exception();
     }

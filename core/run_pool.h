@@ -16,8 +16,9 @@
 
 // What one run left behind.
 struct Run_outcome {
-    bool filled = false;                // Statistics wrote table: somebody was admitted
+    bool filled = false;                // Statistics wrote table: somebody was admitted (in the warm-up's window)
     Result_table table;                 // the run's own table
+    Run_measures measures;              // what Statistics measured, as numbers
     std::vector<std::string> messages;  // what it showed, in order
     std::exception_ptr error;           // what ended it early, if anything
 };

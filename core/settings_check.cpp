@@ -1,5 +1,6 @@
 #include "settings_check.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
 #include "controls.h"
 #include "errors.h"
@@ -82,6 +83,8 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     if (rho > 1 && !form.CheckBox1) return Failed("ρ<1にしてください");
     const double T = Read_double(form.Edit6);
     if (T < 1) return Failed("1≦tにしてください");
+    double warmup = 0;
+    if (!Read_warmup(form, T, warmup).empty()) return Failed(warmup_refused_text, {"Edit39"});
 
     params.model = model;
     params.unit = unit;
@@ -94,5 +97,6 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     params.r = r;
     params.k = k;
     params.T = T;
+    params.warmup = warmup;
     return {};
 }

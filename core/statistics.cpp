@@ -36,7 +36,12 @@ void Q_base::Statistics()
     const double rho = Off_one(Divide(lambda, s * mu));
     const double a = Off_one(Divide(lambda, mu));
 
-    if (n_admitted == 0) {
+    measures = Run_measures{};
+    // Counted are the customers of the measuring window; with no warm-up, all of them.
+    const int arrived = n_arrived - arrived_before;
+    const int admitted = n_admitted - admitted_before;
+    const int lost = n_lost - lost_before;
+    if (admitted == 0) {
         messages.Show_message("来客数=0です！！パラメータを変えてください。");
         return;
     }
@@ -54,34 +59,52 @@ void Q_base::Statistics()
     }
     allbusy_end = busy == s ? now - t_allbusy + allbusy_sum : allbusy_sum;
 
-    const Theory_values theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
-    const auto percent = [this](double part) { return Number_text(Divide(part, now) * 100, fixed4); };
-    const auto per_time = [this](double integral) { return Number_text(Divide(integral, now), general6); };
-    const auto per_customer = [this](double sum) { return Number_text(Divide(sum, n_admitted), fixed4); };
+    // Every value is worked out before the table is touched, so an error
+    // leaves it as it was. The window is [warmup, now]; warmup is 0 unless set.
+    const double span = now - warmup;
+    const auto percent = [span](double part) { return Divide(part, span) * 100; };
+    Run_measures run;
+    run.theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
+    run.arrivals = arrived;
+    run.rho = rho;
+    run.P0_percent = percent(empty_sum);
+    if (N != -1) run.PB_percent = Divide(lost, arrived) * 100;
+    run.all_busy_percent = percent(allbusy_end);
+    run.busy_percent.resize(s);
+    for (int i = 0; i < s; ++i) run.busy_percent[i] = percent(busy_end[i]);
+    run.Lq = Divide(q_area, span);
+    run.Lq_max = q_max;
+    run.L = Divide(sys_area, span);
+    run.L_max = sys_max;
+    run.Wq = Divide(wait_sum, admitted);
+    run.Wq_max = wait_max;
+    run.W = Divide(soj_sum, admitted);
+    run.W_max = soj_max;
+    run.measured = true;
 
-    // Format every value before touching the table, so an error leaves it as it was.
+    const Theory_values& theory = run.theory;
     std::vector<std::array<std::string, 3>> rows(s + 17);
     rows[0] = {Model_label(r, model, N), "計測値", "理論値"};
     rows[1] = {"シミュレーション時間", Number_text(now, general6), ""};
-    rows[2] = {"総来客数(人)", Int_text(n_arrived), ""};
+    rows[2] = {"総来客数(人)", Int_text(arrived), ""};
     rows[3] = {"トラフィック密度ρ", Number_text(rho, fixed4), ""};
-    rows[4] = {"系内人数0の確率(％)", percent(empty_sum), Theory_text(theory.P0, 100)};
-    if (N != -1)
-        rows[5] = {"呼損率(％)", Number_text(Divide(n_lost, n_arrived) * 100, fixed4), Theory_text(theory.PB, 100)};
-    rows[7] = {"全窓口の閉塞率(％)", percent(allbusy_end), Theory_text(theory.C, 100)};
+    rows[4] = {"系内人数0の確率(％)", Number_text(run.P0_percent, fixed4), Theory_text(theory.P0, 100)};
+    if (N != -1) rows[5] = {"呼損率(％)", Number_text(*run.PB_percent, fixed4), Theory_text(theory.PB, 100)};
+    rows[7] = {"全窓口の閉塞率(％)", Number_text(run.all_busy_percent, fixed4), Theory_text(theory.C, 100)};
     for (int i = 0; i < s; ++i)
-        rows[8 + i] = {"窓口" + Int_text(i + 1) + "の閉塞率(％)", percent(busy_end[i]), ""};
-    rows[s + 9] = {"平均待ち行列長(人)", per_time(q_area), Theory_text(theory.Lq)};
-    rows[s + 10] = {"最大待ち行列長(人)", Number_text(q_max, general6), ""};
-    rows[s + 11] = {"平均系内客数(人)", per_time(sys_area), Theory_text(theory.L)};
-    rows[s + 12] = {"最大系内客数(人)", Number_text(sys_max, general6), ""};
-    rows[s + 13] = {"平均待ち時間 (t)", per_customer(wait_sum), Theory_text(theory.Wq)};
-    rows[s + 14] = {"最大待ち時間 (t)", Number_text(wait_max, fixed4), ""};
-    rows[s + 15] = {"平均滞在時間 (t)", per_customer(soj_sum), Theory_text(theory.W)};
-    rows[s + 16] = {"最大滞在時間 (t)", Number_text(soj_max, fixed4), ""};
+        rows[8 + i] = {"窓口" + Int_text(i + 1) + "の閉塞率(％)", Number_text(run.busy_percent[i], fixed4), ""};
+    rows[s + 9] = {"平均待ち行列長(人)", Number_text(run.Lq, general6), Theory_text(theory.Lq)};
+    rows[s + 10] = {"最大待ち行列長(人)", Number_text(run.Lq_max, general6), ""};
+    rows[s + 11] = {"平均系内客数(人)", Number_text(run.L, general6), Theory_text(theory.L)};
+    rows[s + 12] = {"最大系内客数(人)", Number_text(run.L_max, general6), ""};
+    rows[s + 13] = {"平均待ち時間 (t)", Number_text(run.Wq, fixed4), Theory_text(theory.Wq)};
+    rows[s + 14] = {"最大待ち時間 (t)", Number_text(run.Wq_max, fixed4), ""};
+    rows[s + 15] = {"平均滞在時間 (t)", Number_text(run.W, fixed4), Theory_text(theory.W)};
+    rows[s + 16] = {"最大滞在時間 (t)", Number_text(run.W_max, fixed4), ""};
 
     table.Set_row_count(s + 17);
     for (int row = 0; row < s + 17; ++row)
         for (int column = 0; column < Result_table::columns; ++column)
             table.Set_cell(column, row, std::move(rows[row][column]));
+    measures = std::move(run);
 }

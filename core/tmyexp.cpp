@@ -1,5 +1,6 @@
 #include "tmyexp.h"
 
+#include "analysis_check.h"
 #include "checked_math.h"
 #include "controls.h"
 #include "number_read.h"
@@ -128,6 +129,8 @@ std::string Tmyexp::ReadSettings()
     N_row.on = form.CheckBox11;
     if (!N_row.on) N = form.CheckBox2 ? -1 : Read_int(form.Edit8);
     else if (!Read_sweep(N_row, form, sweep_controls[7], runs, refusal)) return refusal;
+    refusal = Read_analysis(form, trials, T, analysis);
+    if (!refusal.empty()) return refusal;
 
     progress.Set_maximum(static_cast<int>(runs));
     return {};
@@ -144,6 +147,8 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(File_message("を開けません"));
         return Batch_outcome::refused;
     }
+    summarize = summaries || analysis.precision;
+    if (summaries) summaries->Start(analysis);
     try {
         Walk_and_write();
     } catch (const Run_stopped&) {
@@ -182,9 +187,11 @@ void Tmyexp::Walk_and_write()
         Walk(0);
     } catch (const Error&) {
         while (!queued.empty()) Write_next();
+        End_writing();
         throw;
     }
     while (!queued.empty()) Write_next();
+    End_writing();
     pool.reset();
 }
 
@@ -239,9 +246,13 @@ void Tmyexp::Combination()
     srv_mean = Divide(1.0, mu);
     t_min = Divide(1.0, max_rate);
     t_max = Divide(1.0, min_rate);
-    const Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
-    if (pool) return Queue_trials(params, combination);
-    for (int trial = 0; Wants_trial(trial); ++trial) {
+    Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
+    params.warmup = analysis.warmup;
+    if (pool) return Queue_trials(params, combination, runs_model);
+    if (trials <= 0) return;
+    Begin_writing(combination, Summary_parameters(runs_model));
+    int trial = 0;
+    for (; Wants_trial(trial); ++trial) {
         if (Poll_stop()) throw Run_stopped(runs_made);
         try {
             q = std::make_unique<Q_base>(params, table, messages);
@@ -250,24 +261,76 @@ void Tmyexp::Combination()
         }
         q->Run(false);
         WriteTrial(trial);
+        Trial_written(q->measures);
         q.reset();
         progress.Advance();
     }
+    // Trials a reached precision made unnecessary count as done, so the bar
+    // ends full, as it does when the runs are made on threads.
+    for (; trial < trials; ++trial) progress.Advance();
+    End_writing();
 }
 
-bool Tmyexp::Wants_trial(int trial) const { return trial < trials; }
+bool Tmyexp::Wants_trial(int trial) const { return trial < trials && !writing.reached; }
 
 // Every trial is queued; the writer decides in order which of them count.
-void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination)
+void Tmyexp::Queue_trials(const Q_params& params, std::uint64_t combination, int runs_model)
 {
     const Combination_header header = Header();
+    const Combination_summary parameters = Summary_parameters(runs_model);
     const int most_waiting = 4 * streams.jobs + 4;  // enough to keep every thread busy between two writes
     for (int trial = 0; trial < trials; ++trial) {
         if (Poll_stop()) throw Run_stopped(runs_made);
         while (pool->Waiting() >= most_waiting) Write_next();
-        queued.push_back({header, trial});
+        queued.push_back({header, combination, parameters, trial});
         pool->Queue(params, Run_index(combination, trials, trial));
     }
+}
+
+Combination_summary Tmyexp::Summary_parameters(int runs_model) const
+{
+    Combination_summary parameters;
+    parameters.r = r;
+    parameters.lambda = lambda;
+    parameters.k = k;
+    parameters.mu = mu;
+    parameters.min_rate = min_rate;
+    parameters.max_rate = max_rate;
+    parameters.s = s;
+    parameters.N = N;
+    parameters.model = runs_model;
+    return parameters;
+}
+
+// The summary is kept in the order trials are written, never in the order
+// threads finish them, so the precision stops at the same trial for any
+// number of threads.
+void Tmyexp::Begin_writing(std::uint64_t combination, const Combination_summary& parameters)
+{
+    writing = Writing{};
+    writing.open = true;
+    writing.combination = combination;
+    writing.result = parameters;
+    writing.result.combination = ++combinations_written;
+}
+
+void Tmyexp::Trial_written(const Run_measures& measures)
+{
+    ++writing.result.trials;
+    if (!summarize) return;
+    writing.summary.Add(measures);
+    if (analysis.precision)
+        writing.reached = Precision_reached(writing.summary, *analysis.precision, analysis.confidence);
+}
+
+void Tmyexp::End_writing()
+{
+    if (!writing.open) return;
+    writing.open = false;
+    if (!summaries) return;
+    if (analysis.precision) writing.result.reached = writing.reached;
+    writing.result.rows = writing.summary.Rows(analysis.confidence);
+    summaries->Add_combination(writing.result);
 }
 
 // The oldest queued run, as the sequential walk would have finished it: its
@@ -278,11 +341,16 @@ void Tmyexp::Write_next()
     const Queued_trial next = queued.front();
     queued.pop_front();
     Run_outcome outcome = pool->Take([this] { progress.Advance(); });
+    if (!writing.open || writing.combination != next.combination) {
+        End_writing();
+        Begin_writing(next.combination, next.parameters);
+    }
     if (!Wants_trial(next.trial)) return;
     for (const std::string& text : outcome.messages) messages.Show_message(text);
     if (outcome.error) std::rethrow_exception(outcome.error);
     if (outcome.filled) table = std::move(outcome.table);
     Write_trial(next.header, next.trial);
+    Trial_written(outcome.measures);
 }
 
 Combination_header Tmyexp::Header() const
@@ -333,11 +401,12 @@ std::string Tmyexp::File_message(const char* what) const
 }
 
 Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
-                          const Stream_settings& streams)
+                          const Stream_settings& streams, Summary_sink* summaries)
 {
     std::unique_ptr<Tmyexp> experiment;
     try {
         experiment = std::make_unique<Tmyexp>(form, table, messages, progress, streams);
+        experiment->summaries = summaries;
     } catch (const std::bad_alloc&) {
         throw Fatal_error(tmyexp_memory_error_text);
     }

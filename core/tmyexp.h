@@ -3,6 +3,7 @@
 #include "batch_progress.h"
 #include "exp.h"
 #include "form_texts.h"
+#include "replication_summary.h"
 #include "result_file.h"
 #include "run_pool.h"
 #include "streams.h"
@@ -62,8 +63,9 @@ public:
     // Fills the members from the form and sets the progress maximum to the
     // predicted number of runs. Returns the message refusing, in this order, a
     // rate box of the settings page holding 0 or less (Check_rate_signs), a
-    // negative trial count, or in a row that is on a step of 0 or less or a
-    // rate From of 0 or less; empty when accepted.
+    // negative trial count, in a row that is on a step of 0 or less or a rate
+    // From of 0 or less, or a field of the analysis page (Read_analysis);
+    // empty when accepted.
     // Throws Convert_error for a text that is not the number its box holds and
     // Calc_error for a reciprocal of 0 or a count beyond the int range.
     std::string ReadSettings();
@@ -74,8 +76,11 @@ public:
     void Write_trial(const Combination_header& header, int trial);
 
     // Whether the combination now being written takes its trial number trial
-    // (0 based), given every trial before it has been written.
+    // (0 based), given every trial before it has been written: below the
+    // trial count, and, with a precision, not yet reached.
     bool Wants_trial(int trial) const;
+
+    Summary_sink* summaries = nullptr;  // given: told of every combination's summary
 
     std::unique_ptr<Q_base> q;  // the model of the trial now running
     int s = 0;                  // servers
@@ -96,6 +101,7 @@ public:
     int runs_made = 0;          // runs whose lines are written
     int model = 0;              // RadioGroup1 + 1: 1 Erlang, 2 uniform, 3 constant
     std::string file_name;      // result file path
+    Analysis_settings analysis;  // confidence, precision and warm-up of the analysis page
     Int_row r_row;
     Real_row lambda_row;
     Int_row k_row;
@@ -109,7 +115,18 @@ private:
     // A run queued on the pool, not yet written.
     struct Queued_trial {
         Combination_header header;
+        std::uint64_t combination;     // its place among the combinations walked
+        Combination_summary parameters;  // what the summary says of the combination
         int trial;
+    };
+
+    // The combination whose trials are being written, and its summary so far.
+    struct Writing {
+        bool open = false;
+        std::uint64_t combination = 0;
+        Combination_summary result;
+        Replication_summary summary;
+        bool reached = false;
     };
 
     void Walk(int level);
@@ -119,9 +136,13 @@ private:
     double Rate(double entry) const;  // an entry or a swept value as a rate, by unit
     std::string File_message(const char* what) const;
     Combination_header Header() const;
-    void Queue_trials(const Q_params& params, std::uint64_t combination);
+    void Queue_trials(const Q_params& params, std::uint64_t combination, int runs_model);
     void Write_next();
     void Walk_and_write();
+    Combination_summary Summary_parameters(int runs_model) const;
+    void Begin_writing(std::uint64_t combination, const Combination_summary& parameters);
+    void Trial_written(const Run_measures& measures);
+    void End_writing();
 
     const Form_texts& form;
     Result_table& table;
@@ -132,6 +153,9 @@ private:
     std::uint64_t combination_index = 0;  // combinations walked so far, skipped ones included
     std::unique_ptr<Run_pool> pool;       // independent streams only
     std::deque<Queued_trial> queued;      // oldest first, as the pool hands them back
+    Writing writing;
+    int combinations_written = 0;         // combinations with a block in the file
+    bool summarize = false;               // a summary is gathered: for summaries or the precision
 };
 
 // The window shows it and goes on; tavrel-sim exits with status 1, as for any allocation failure.
@@ -140,5 +164,6 @@ inline const char* const tmyexp_memory_error_text = "Memory Allocation Error(Tmy
 // The batch start of START!: a fresh Tmyexp, run and released. Throws
 // Fatal_error(tmyexp_memory_error_text) when it cannot be allocated, and
 // whatever Tmyexp::Run throws.
+// With summaries given, it is told of every combination's replication summary.
 Batch_outcome Batch_start(const Form_texts& form, Result_table& table, Message_sink& messages, Batch_progress& progress,
-                          const Stream_settings& streams = {});
+                          const Stream_settings& streams = {}, Summary_sink* summaries = nullptr);

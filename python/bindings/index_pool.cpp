@@ -1,5 +1,7 @@
 #include "index_pool.h"
 
+#include "stop_request.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,9 @@
 
 namespace {
 
+// Thrown by this pool's stop poll into a run under way: not an error of the run.
+struct Pool_stopped {};
+
 class Pool {
 public:
     Pool(long long first, long long last, const std::function<void(long long)>& job)
@@ -20,11 +25,19 @@ public:
 
     void Work()
     {
+        // A model polls every few thousand events; once the pool stops, the
+        // poll ends the run under way, so a long run does not hold it up.
+        const std::function<void()> poll = [this] {
+            if (stop) throw Pool_stopped();
+        };
+        const Stop_poll_scope scope(poll);
         while (!stop) {
             const long long index = next++;
             if (index >= last) break;
             try {
                 job(index);
+            } catch (const Pool_stopped&) {
+                break;
             } catch (...) {
                 Fail(index, std::current_exception());
             }

@@ -3,8 +3,12 @@
 # NAME.status in EXPECTED; a missing .out or .err means "must be empty".
 # With OUTFILE (a batch) the result file is compared byte for byte with
 # NAME.txt; without NAME.txt it must not be created.
+# With SUMMARY (a --summary file) the same holds for it and NAME.csv.
 if(OUTFILE)
   file(REMOVE ${WORKDIR}/${OUTFILE})
+endif()
+if(SUMMARY)
+  file(REMOVE ${WORKDIR}/${SUMMARY})
 endif()
 execute_process(COMMAND ${TAVREL_SIM} ${ARGS}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
@@ -42,6 +46,19 @@ if(OUTFILE AND EXISTS ${EXPECTED}/${NAME}.txt)
   endif()
 elseif(OUTFILE AND EXISTS ${WORKDIR}/${OUTFILE})
   string(APPEND failed "${OUTFILE} was created\n")
+endif()
+if(SUMMARY AND EXISTS ${EXPECTED}/${NAME}.csv)
+  if(NOT EXISTS ${WORKDIR}/${SUMMARY})
+    string(APPEND failed "${SUMMARY} was not written\n")
+  else()
+    file(READ ${WORKDIR}/${SUMMARY} written HEX)
+    file(READ ${EXPECTED}/${NAME}.csv expected_file HEX)
+    if(NOT written STREQUAL expected_file)
+      string(APPEND failed "${SUMMARY} differs from ${NAME}.csv\n")
+    endif()
+  endif()
+elseif(SUMMARY AND EXISTS ${WORKDIR}/${SUMMARY})
+  string(APPEND failed "${SUMMARY} was created\n")
 endif()
 if(failed)
   message(FATAL_ERROR "${NAME}: ${failed}")

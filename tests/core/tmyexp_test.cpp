@@ -416,6 +416,92 @@ TEST_F(Batch, ModelThatCannotBeAllocatedEndsTheBatch)
     EXPECT_EQ(progress.position, 2);
 }
 
+// Collects what the batch tells the analysis page or the summary file.
+class Recording_summaries : public Summary_sink {
+public:
+    void Start(const Analysis_settings& given) override
+    {
+        settings = given;
+        ++starts;
+    }
+    void Add_combination(const Combination_summary& combination) override { combinations.push_back(combination); }
+    Analysis_settings settings;
+    int starts = 0;
+    std::vector<Combination_summary> combinations;
+};
+
+// lambda 0.2 then 0.8 on one exponential server, seed 1: the light load
+// settles at 30 % after 4 trials of T = 2000, the heavy one not within 6.
+TEST_F(Batch, PrecisionStopsACombinationOnlyWhenItIsReached)
+{
+    form.Edit1 = "1";
+    form.Edit10 = "1";
+    form.Edit3 = "1";
+    form.Edit6 = "2000";
+    form.CheckBox5 = true;
+    form.Edit14 = "0.2";
+    form.Edit15 = "0.8";
+    form.Edit16 = "0.6";
+    form.Edit35 = "6";
+    form.Edit38 = "0.3";
+    Recording_summaries summaries;
+    ASSERT_EQ(Batch_start(form, table, messages, progress, {}, &summaries), Batch_outcome::completed);
+
+    ASSERT_EQ(summaries.combinations.size(), 2u);
+    const Combination_summary& light = summaries.combinations[0];
+    const Combination_summary& heavy = summaries.combinations[1];
+    EXPECT_EQ(light.combination, 1);
+    EXPECT_TRUE(light.reached.value());
+    EXPECT_EQ(light.trials, 4);
+    EXPECT_FALSE(heavy.reached.value());
+    EXPECT_EQ(heavy.trials, 6);
+    EXPECT_EQ(progress.position, 12);  // trials left unrun count as done
+
+    const std::vector<Block> blocks = Blocks(File());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].trials.size(), static_cast<size_t>(light.trials));
+    EXPECT_EQ(blocks[1].trials.size(), 6u);
+    for (const Summary_row& row : light.rows) {
+        if (row.measure != "L" && row.measure != "Wq") continue;
+        SCOPED_TRACE(row.measure);
+        EXPECT_EQ(row.stats.n, light.trials);
+        EXPECT_LE(*row.stats.half_width, 0.3 * row.stats.mean);
+    }
+}
+
+TEST_F(Batch, SummaryFollowsTheCombinationsAndTheTrialLines)
+{
+    form.Edit35 = "3";
+    form.Edit6 = "200";
+    form.CheckBox10 = true;  // s = 4 then 5; mu 0.25 and lambda 0.8 keep rho below 1
+    form.Edit17 = "4";
+    form.Edit18 = "5";
+    form.Edit37 = "0.9";
+    Recording_summaries summaries;
+    ASSERT_EQ(Batch_start(form, table, messages, progress, {}, &summaries), Batch_outcome::completed);
+    EXPECT_EQ(summaries.starts, 1);
+    EXPECT_EQ(summaries.settings.confidence, 0.9);
+    EXPECT_FALSE(summaries.settings.precision);
+    ASSERT_EQ(summaries.combinations.size(), 2u);
+    const std::vector<Block> blocks = Blocks(File());
+    for (size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const Combination_summary& summary = summaries.combinations[c];
+        EXPECT_EQ(summary.s, 4 + static_cast<int>(c));
+        EXPECT_EQ(summary.model, 1);  // Erlang of order 2
+        EXPECT_FALSE(summary.reached);
+        EXPECT_EQ(summary.rows.size(), 12u + summary.s);  // unbounded: no PB
+        // The mean of L over the trial lines' rounded texts is within their rounding.
+        const size_t L_field = static_cast<size_t>(summary.s) + 11;
+        double sum = 0;
+        for (const std::vector<std::string>& trial : blocks[c].trials) sum += std::stod(trial.at(L_field));
+        const Summary_row& L = summary.rows[static_cast<size_t>(summary.s) + 6];
+        ASSERT_EQ(L.measure, "L");
+        EXPECT_EQ(L.stats.n, 3);
+        EXPECT_NEAR(L.stats.mean, sum / 3, 1e-5);
+    }
+}
+
 TEST_F(Batch, TrialThatAdmitsNobodyRepeatsTheTable)
 {
     form.Edit35 = "2";
@@ -466,6 +552,14 @@ TEST_F(Batch, RefusesBeforeTouchingTheFile)
         {"Step checked before From", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.Edit16 = "0"; }, "λのStep>0にしてください"},
         {"an earlier row's From first", [](Form_texts& f) { f.CheckBox5 = true, f.Edit14 = "0", f.CheckBox7 = true, f.Edit28 = "0"; },
          "0<λにしてください！"},
+        {"confidence 1", [](Form_texts& f) { f.Edit37 = "1"; }, "0<信頼水準<1にしてください"},
+        {"confidence 0", [](Form_texts& f) { f.Edit37 = "0"; }, "0<信頼水準<1にしてください"},
+        {"precision 0", [](Form_texts& f) { f.Edit38 = "0"; }, "精度>0にしてください"},
+        {"precision below 0", [](Form_texts& f) { f.Edit38 = "-0.1"; }, "精度>0にしてください"},
+        {"precision with two trials",
+         [](Form_texts& f) { f.Edit38 = "0.1", f.Edit35 = "2"; }, "精度を指定するときは試行回数≧3にしてください"},
+        {"warm-up at T", [](Form_texts& f) { f.Edit39 = "1000"; }, "0≦ウォームアップ<Tにしてください"},
+        {"warm-up below 0", [](Form_texts& f) { f.Edit39 = "-1"; }, "0≦ウォームアップ<Tにしてください"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

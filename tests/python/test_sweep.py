@@ -122,7 +122,12 @@ def test_runs_release_the_gil():
     assert spins > 100_000  # this thread ran while the sweep did
 
 
-def test_ctrl_c_stops_the_threads_promptly():
+@pytest.mark.parametrize("action", [
+    # Runs of about half a minute each: the stop ends runs under way.
+    lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=50_000_000, **MM1),
+    lambda: tavrel.run(arrival_rate=0.8, end_time=50_000_000, **MM1),
+], ids=["sweep", "run"])
+def test_ctrl_c_stops_the_threads_promptly(action):
     before = threads_of_this_process()
     sent = []
 
@@ -133,8 +138,7 @@ def test_ctrl_c_stops_the_threads_promptly():
     timer = threading.Timer(0.3, interrupt)
     timer.start()
     with pytest.raises(KeyboardInterrupt):
-        # Minutes of runs of a few milliseconds each.
-        tavrel.sweep({"arrival_rate": [0.8]}, trials=100_000, workers=2, end_time=5000, **MM1)
+        action()
     assert time.monotonic() - sent[0] < 1.0  # about 0.05 s on an idle machine
     timer.join()
     assert threads_of_this_process() == before
