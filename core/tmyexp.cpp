@@ -185,6 +185,8 @@ void Tmyexp::Walk_and_write()
     pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
     try {
         Walk(0);
+    } catch (const Run_stopped&) {
+        throw;  // at once: what is not yet written stays unwritten
     } catch (const Error&) {
         while (!queued.empty()) Write_next();
         End_writing();
