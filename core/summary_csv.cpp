@@ -31,9 +31,11 @@ std::string Summary_csv_header(bool with_reached)
 std::string Summary_csv_rows(const Combination_summary& c, bool with_reached)
 {
     const auto optional = [](const std::optional<double>& value) { return value ? Csv_number(*value) : std::string(); };
+    // The bounds only shape uniform service, as in the result file's parameter line.
+    const auto uniform = [&c](double rate) { return c.model == 2 ? Csv_number(rate) : std::string(); };
     std::string parameters = std::to_string(c.combination) + "," + std::to_string(c.r) + "," + Csv_number(c.lambda) +
-                             "," + std::to_string(c.k) + "," + Csv_number(c.mu) + "," + Csv_number(c.min_rate) + "," +
-                             Csv_number(c.max_rate) + "," + std::to_string(c.s) + "," +
+                             "," + std::to_string(c.k) + "," + Csv_number(c.mu) + "," + uniform(c.min_rate) + "," +
+                             uniform(c.max_rate) + "," + std::to_string(c.s) + "," +
                              (c.N == -1 ? std::string() : std::to_string(c.N)) + "," + Csv_field(Service_name(c.model)) +
                              ",";
     std::string reached;

@@ -18,7 +18,8 @@ std::string Csv_field(const std::string& text);
 // and ",reached" when with_reached; then a line feed.
 std::string Summary_csv_header(bool with_reached);
 
-// The rows of one combination. N is empty for an unbounded line, sd and the
+// The rows of one combination. min and max are empty unless the service is
+// uniform, N is empty for an unbounded line, sd and the
 // interval when there is none, theory where the model has none; reached is
 // true/false (empty when the combination has no verdict).
 std::string Summary_csv_rows(const Combination_summary& combination, bool with_reached);

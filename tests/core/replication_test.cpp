@@ -188,9 +188,9 @@ TEST(SummaryCsv, NumbersFieldsAndRows)
     c.rows.push_back({"L_max", Summarize(std::vector<double>{4}, 0.95), std::nullopt});
     EXPECT_EQ(Summary_csv({c}, false),
               "combination,r,lambda,k,mu,min,max,s,N,service,measure,n,mean,sd,ci_low,ci_high,theory\n"
-              "2,1,0.5,1,1,0.15,0.35,1,,exponential,L,1,1.5,,,,1\n"
-              "2,1,0.5,1,1,0.15,0.35,1,,exponential,L_max,1,4,,,,\n");
+              "2,1,0.5,1,1,,,1,,exponential,L,1,1.5,,,,1\n"
+              "2,1,0.5,1,1,,,1,,exponential,L_max,1,4,,,,\n");
     c.N = 5;
-    EXPECT_EQ(Summary_csv_rows(c, true), "2,1,0.5,1,1,0.15,0.35,1,5,exponential,L,1,1.5,,,,1,false\n"
-                                         "2,1,0.5,1,1,0.15,0.35,1,5,exponential,L_max,1,4,,,,,false\n");
+    EXPECT_EQ(Summary_csv_rows(c, true), "2,1,0.5,1,1,,,1,5,exponential,L,1,1.5,,,,1,false\n"
+                                         "2,1,0.5,1,1,,,1,5,exponential,L_max,1,4,,,,,false\n");
 }
