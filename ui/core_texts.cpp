@@ -43,6 +43,7 @@ const char* const patterns[] = {
     QT_TRANSLATE_NOOP("Core_text", "結果ファイル %1 に書き込めませんでした: %2"),
     QT_TRANSLATE_NOOP("Core_text", "指定されたデータがありません(%1)！"),
     QT_TRANSLATE_NOOP("Core_text", "ファイルに書き込めません: %1"),
+    QT_TRANSLATE_NOOP("Core_text", "環境変数 %1 は 1〜%2 の整数 (MiB) にしてください。待ち行列のメモリ上限は %3 MiB のままです。"),
 };
 
 // Messages and captions written as they stand.
@@ -59,6 +60,11 @@ const char* const texts[] = {
     QT_TRANSLATE_NOOP("Core_text", "0<μにしてください！"),
     QT_TRANSLATE_NOOP("Core_text", "0<(Min.)<(Max.) にしてください！"),
     QT_TRANSLATE_NOOP("Core_text", "試行回数≧0にしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "0≦ウォームアップ<Tにしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "0<信頼水準<1にしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "精度>0にしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "精度を指定するときは試行回数≧3にしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "中断しました"),
     // the model's names on the settings page
     QT_TRANSLATE_NOOP("Core_text", "指数到着、"),
     QT_TRANSLATE_NOOP("Core_text", "アーラン到着、"),

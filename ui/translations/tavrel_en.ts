@@ -258,6 +258,30 @@
         <source>CP932 への文字コード変換が使えません</source>
         <translation>Conversion to CP932 is not available</translation>
     </message>
+    <message>
+        <source>環境変数 %1 は 1〜%2 の整数 (MiB) にしてください。待ち行列のメモリ上限は %3 MiB のままです。</source>
+        <translation>The environment variable %1 must be a whole number from 1 to %2 (MiB). The memory cap of the queue stays at %3 MiB.</translation>
+    </message>
+    <message>
+        <source>0≦ウォームアップ&lt;Tにしてください</source>
+        <translation>Please make 0 ≤ warm-up &lt; T</translation>
+    </message>
+    <message>
+        <source>0&lt;信頼水準&lt;1にしてください</source>
+        <translation>Please make 0 &lt; confidence level &lt; 1</translation>
+    </message>
+    <message>
+        <source>精度&gt;0にしてください</source>
+        <translation>Please make the precision &gt; 0</translation>
+    </message>
+    <message>
+        <source>精度を指定するときは試行回数≧3にしてください</source>
+        <translation>With a precision, please make the number of trials ≥ 3</translation>
+    </message>
+    <message>
+        <source>中断しました</source>
+        <translation>Stopped</translation>
+    </message>
 </context>
 <context>
     <name>Results_page</name>
