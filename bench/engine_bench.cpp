@@ -1,6 +1,8 @@
-// The engine against a minimal hand-written loop on the same generator, and
-// its cost per event against the length of the line and the number of servers.
+// The engine against a minimal hand-written loop on the same generator, on
+// Philox streams against the 15-bit generator, and its cost per event against
+// the length of the line and the number of servers.
 #include "exp.h"
+#include "philox_generator.h"
 #include "random.h"
 #include "ratio_report.h"
 
@@ -45,11 +47,11 @@ long long Baseline(int s, double arr_mean, double srv_mean, double T)
     return events;
 }
 
-long long Engine(const Q_params& params)
+long long Engine(const Q_params& params, Generator generator = Process_generator())
 {
     Result_table table;
     Null_sink messages;
-    Q_base q(params, table, messages);
+    Q_base q(params, generator, table, messages);
     q.Run(false);
     return static_cast<long long>(q.n_arrived) + q.n_admitted;  // arrivals and departures
 }
@@ -67,6 +69,18 @@ void Run_engine(benchmark::State& state, const Q_params& params)
     state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
 }
 
+// Each run on its own Philox stream, as a batch with independent streams makes them.
+void Run_engine_philox(benchmark::State& state, const Q_params& params)
+{
+    long long events = 0;
+    std::uint64_t run_index = 0;
+    for (auto _ : state) {
+        Philox_generator generator(1, run_index++);
+        events += Engine(params, generator);
+    }
+    state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+}
+
 void Run_baseline(benchmark::State& state, int s, double arr_mean, double srv_mean, double T)
 {
     Rand_seed(1);
@@ -77,12 +91,20 @@ void Run_baseline(benchmark::State& state, int s, double arr_mean, double srv_me
 
 void Baseline_mm1(benchmark::State& state) { Run_baseline(state, 1, 1.25, 1.0, 2e5); }
 void Engine_mm1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
+void Philox_mm1(benchmark::State& state) { Run_engine_philox(state, Exponential(1, 1.25, 1.0, 2e5)); }
 void Baseline_mm4(benchmark::State& state) { Run_baseline(state, 4, 1.25, 4.0, 2e5); }
 void Engine_mm4(benchmark::State& state) { Run_engine(state, Exponential(4, 1.25, 4.0, 2e5)); }
+void Philox_mm4(benchmark::State& state) { Run_engine_philox(state, Exponential(4, 1.25, 4.0, 2e5)); }
 
-// rho 0.5 against rho 2 with the line growing to about 10^6.
-void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 1e6)); }
-void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(1, 0.5, 1.0, 1e6)); }
+// Erlang times of order 4 both ways: four uniforms a draw, one logarithm.
+Q_params Erlang4() { return {1, 0, 1, -1, 1.0, 1.0, 1.25, 1.0, 4, 4, 1e5}; }
+void Engine_erlang(benchmark::State& state) { Run_engine(state, Erlang4()); }
+void Philox_erlang(benchmark::State& state) { Run_engine_philox(state, Erlang4()); }
+
+// rho 2 with the line growing to 10^6 against rho 0.5, the same 4 * 10^6
+// events each: the waiting customers' storage must not cost per event.
+void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 4e6)); }
+void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(1, 1.0, 2.0, 2e6)); }
 
 // The same load per server with 1 and with 1000 servers.
 void Engine_s1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
@@ -93,13 +115,20 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Engine/mm1", Engine_mm1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Baseline/mm4", Baseline_mm4)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Engine/mm4", Engine_mm4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Philox/mm1", Philox_mm1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Philox/mm4", Philox_mm4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Engine/erlang_4", Engine_erlang)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Philox/erlang_4", Philox_erlang)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Engine/light_rho_0.5", Engine_light)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Engine/overloaded_rho_2", Engine_overloaded)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Engine/s_1", Engine_s1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Engine/s_1000", Engine_s1000)->Unit(benchmark::kMillisecond);
     Register_ratio("engine / baseline, M/M/1 (aim <= 2)", "Engine/mm1", "Baseline/mm1");
     Register_ratio("engine / baseline, M/M/4 (aim <= 2)", "Engine/mm4", "Baseline/mm4");
-    Register_ratio("overloaded line ~10^6 / light (flat: ~1)", "Engine/overloaded_rho_2/iterations:3",
+    Register_ratio("Philox / 15-bit generator, M/M/1 (aim <= 1.3)", "Philox/mm1", "Engine/mm1");
+    Register_ratio("Philox / 15-bit generator, M/M/4 (aim <= 1.3)", "Philox/mm4", "Engine/mm4");
+    Register_ratio("Philox / 15-bit generator, Er/Ek/1 r = k = 4 (aim <= 1.3)", "Philox/erlang_4", "Engine/erlang_4");
+    Register_ratio("overloaded, line 10^6 / light (aim <= 1.5)", "Engine/overloaded_rho_2/iterations:3",
                    "Engine/light_rho_0.5/iterations:3");
     Register_ratio("s = 1000 / s = 1 (aim <= 3)", "Engine/s_1000", "Engine/s_1");
     return true;

@@ -1,37 +1,38 @@
 // A counter-based generator, Philox4x32-10: the numbers of one run depend only
 // on the seed and the run's index, so runs can be made in any order, anywhere.
 #pragma once
-#include <Random123/philox.h>
-
 #include <cmath>
 #include <cstdint>
 
 class Philox_generator {
 public:
+    // Blocks computed side by side at a time.
+    static constexpr int lanes = 4;
+
     // The key is the seed; the counter's upper half is the run index and its
     // lower half counts the blocks of four words drawn so far, from 0.
     Philox_generator(std::uint64_t seed, std::uint64_t run_index)
-        : key{{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}},
-          counter{{0, 0, static_cast<std::uint32_t>(run_index), static_cast<std::uint32_t>(run_index >> 32)}}
+        : key{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)},
+          run{static_cast<std::uint32_t>(run_index), static_cast<std::uint32_t>(run_index >> 32)}
     {
     }
 
     // 53 random bits as x / 2^53 with x = 1 ... 2^53 - 1: never 0, never 1.
-    // Two words of a block make one draw; x = 0 is drawn again.
+    // Two words of a block make one draw, the first the high one; x = 0 is
+    // drawn again.
     double Uniform()
     {
-        for (;;) {
-            if (next_word == 4) Next_block();
-            const std::uint64_t high = block[next_word];
-            const std::uint64_t low = block[next_word + 1];
-            next_word += 2;
-            const std::uint64_t x = ((high << 32) | low) >> 11;
-            if (x != 0) return static_cast<double>(x) * 0x1p-53;
-        }
+        if (next == count) Fill();
+        return value[next++];
     }
 
     // -mean ln u for one uniform u.
-    double Exponential(double mean) { return -mean * std::log(Uniform()); }
+    double Exponential(double mean)
+    {
+        if (next == count) Fill();
+        if (!logs_ready) Fill_logs();
+        return -mean * log_value[next++];
+    }
 
     // -(mean / order) ln(u1 ... u_order). The running product is scaled up by
     // an exact power of two whenever it falls below 2^-960, and the scaling is
@@ -52,23 +53,27 @@ public:
         return -(mean / order) * (std::log(p) - scalings * (960 * ln2));
     }
 
-    // Philox4x32-10 of one counter under one key.
-    using Block = r123::Philox4x32::ctr_type;
-    using Key = r123::Philox4x32::key_type;
-    static Block Philox(Block counter, Key key) { return r123::Philox4x32()(counter, key); }
+    // Philox4x32-10 under key of the lanes counters that follow counter,
+    // counter itself first, counting in the lower 64 bits (words 0 and 1) of
+    // the 128-bit counter: out[4 l + w] is word w of block l.
+    static void Philox(const std::uint32_t counter[4], const std::uint32_t key[2], std::uint32_t out[lanes * 4]);
 
 private:
     static constexpr double ln2 = 0.693147180559945309417232121458176568;
 
-    void Next_block()
-    {
-        block = Philox(counter, key);
-        if (++counter[0] == 0) ++counter[1];
-        next_word = 0;
-    }
+    // The uniforms of the next lanes blocks.
+    void Fill();
+    // The logarithms of all of them at once, the first time one is asked
+    // for: taken together they overlap one another, where one at a time each
+    // would wait for the last.
+    void Fill_logs();
 
-    Key key;
-    Block counter;
-    Block block{};
-    int next_word = 4;  // next unused word of block; 4 = none left
+    const std::uint32_t key[2];
+    const std::uint32_t run[2];
+    std::uint64_t block = 0;  // the next block's number within the run
+    double value[lanes * 2] = {};
+    double log_value[lanes * 2] = {};
+    int count = 0;  // uniforms in value
+    int next = 0;   // the next one not yet drawn
+    bool logs_ready = false;
 };

@@ -185,6 +185,8 @@ void Tmyexp::Walk_and_write()
     pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
     try {
         Walk(0);
+    } catch (const Run_stopped&) {
+        throw;  // at once: what is not yet written stays unwritten
     } catch (const Error&) {
         while (!queued.empty()) Write_next();
         End_writing();
@@ -232,6 +234,9 @@ void Tmyexp::Walk(int level)
 
 void Tmyexp::Combination()
 {
+    // Also polled here: a walk whose combinations make no run (no trials, or
+    // all of them invalid) may be as long as any.
+    if (Poll_stop()) throw Run_stopped(runs_made);
     const std::uint64_t combination = combination_index++;
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.

@@ -1,15 +1,19 @@
 // tavrel._tavrel: the engine for the Python package. The package's Python
 // files turn keywords into controls and rows into frames; this module checks
 // the controls, runs the models with the GIL released and returns raw values.
+#include "analysis_check.h"
+#include "controls.h"
+#include "index_pool.h"
 #include "keyword_settings.h"
 #include "number_text.h"
-#include "index_pool.h"
+#include "replication.h"
 #include "run_values.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,62 +43,99 @@ py::object Optional(const std::optional<double>& value)
     return value ? py::object(py::float_(*value)) : py::object(py::none());
 }
 
-// One run as a dict: arrivals, the measured values, busy_percent_1 ...,
-// then <measure>_theory; None where there is no value.
-py::dict Outcome_dict(const Run_result& outcome)
+// A run's values in the order of Measure_names(servers), then its theory
+// values in the order of Theory_names(); absent where the run has none.
+struct Run_row {
+    std::vector<std::optional<double>> measured;
+    std::vector<std::optional<double>> theory;
+};
+
+class Row_maker {
+public:
+    explicit Row_maker(int servers) : measures(Measure_names(servers)), theories(Theory_names())
+    {
+        for (size_t i = 0; i < measures.size(); ++i) measure_column[measures[i]] = i;
+        for (size_t i = 0; i < theories.size(); ++i) theory_column[theories[i]] = i;
+    }
+
+    Run_row Row(const Run_measures& run) const
+    {
+        Run_row row{std::vector<std::optional<double>>(measures.size()),
+                    std::vector<std::optional<double>>(theories.size())};
+        for (const Measure_value& value : Measure_values(run)) {
+            row.measured[measure_column.at(value.name)] = value.value;
+            if (const auto theory = theory_column.find(value.name); theory != theory_column.end())
+                row.theory[theory->second] = value.theory;
+        }
+        return row;
+    }
+
+    const std::vector<std::string> measures;
+    const std::vector<std::string> theories;
+
+private:
+    std::map<std::string, size_t> measure_column;
+    std::map<std::string, size_t> theory_column;
+};
+
+// One run as a dict: arrivals (an int), the other measured values, then
+// <measure>_theory; None where there is no value.
+py::dict Outcome_dict(const Run_result& outcome, int servers)
 {
+    const Row_maker maker(servers);
+    const Run_row row = maker.Row(outcome.measures);
     py::dict values;
-    values["arrivals"] = outcome.arrivals;
-    for (size_t i = 0; i < measure_names.size(); ++i) values[measure_names[i]] = Optional(outcome.measured[i]);
-    for (size_t i = 0; i < outcome.busy_percent.size(); ++i)
-        values[("busy_percent_" + std::to_string(i + 1)).c_str()] = Optional(outcome.busy_percent[i]);
-    for (size_t i = 0; i < theory_names.size(); ++i)
-        values[(std::string(theory_names[i]) + "_theory").c_str()] = Optional(outcome.theory[i]);
+    for (size_t i = 0; i < maker.measures.size(); ++i) {
+        const std::optional<double>& value = row.measured[i];
+        if (maker.measures[i] == "arrivals" && value)
+            values["arrivals"] = static_cast<long long>(*value);
+        else
+            values[maker.measures[i].c_str()] = Optional(value);
+    }
+    for (size_t i = 0; i < maker.theories.size(); ++i) values[(maker.theories[i] + "_theory").c_str()] = Optional(row.theory[i]);
     return values;
 }
 
-// A float column and its mask (true where the run has no value).
+// A column of values and its mask (true where the run has no value).
+template <typename Value>
 struct Column {
-    py::array_t<double> values;
+    py::array_t<Value> values;
     py::array_t<bool> missing;
     explicit Column(size_t n) : values(n), missing(n) {}
     void Set(size_t row, const std::optional<double>& value)
     {
-        values.mutable_at(row) = value ? *value : 0.0;
+        values.mutable_at(row) = value ? static_cast<Value>(*value) : Value();
         missing.mutable_at(row) = !value;
     }
     py::tuple Pair() const { return py::make_tuple(values, missing); }
 };
 
-// The sweep's columns: arrivals as integers, every other one as
-// (values, missing) so the package can make nullable columns of them.
-py::dict Sweep_columns(const std::vector<Run_result>& outcomes)
+// The sweep's columns, each as (values, missing) so the package can make
+// nullable columns of them: arrivals as integers, the others as doubles.
+py::dict Sweep_columns(const std::vector<Run_result>& outcomes, int servers)
 {
     const size_t n = outcomes.size();
-    size_t servers = 0;
-    for (const Run_result& outcome : outcomes) servers = std::max(servers, outcome.busy_percent.size());
+    const Row_maker maker(servers);
+    std::vector<Run_row> rows;
+    rows.reserve(n);
+    for (const Run_result& outcome : outcomes) rows.push_back(maker.Row(outcome.measures));
 
     py::dict columns;
-    py::array_t<long long> arrivals(n);
-    for (size_t row = 0; row < n; ++row) arrivals.mutable_at(row) = outcomes[row].arrivals;
-    columns["arrivals"] = arrivals;
-    for (size_t i = 0; i < measure_names.size(); ++i) {
-        Column column(n);
-        for (size_t row = 0; row < n; ++row) column.Set(row, outcomes[row].measured[i]);
-        columns[measure_names[i]] = column.Pair();
-    }
-    for (size_t i = 0; i < servers; ++i) {
-        Column column(n);
-        for (size_t row = 0; row < n; ++row) {
-            const auto& busy = outcomes[row].busy_percent;
-            column.Set(row, i < busy.size() ? busy[i] : std::nullopt);
+    for (size_t i = 0; i < maker.measures.size(); ++i) {
+        if (maker.measures[i] == "arrivals") {
+            Column<long long> column(n);
+            for (size_t row = 0; row < n; ++row) column.Set(row, rows[row].measured[i]);
+            columns["arrivals"] = column.Pair();
+        } else {
+            Column<double> column(n);
+            for (size_t row = 0; row < n; ++row) column.Set(row, rows[row].measured[i]);
+            columns[maker.measures[i].c_str()] = column.Pair();
         }
-        columns[("busy_percent_" + std::to_string(i + 1)).c_str()] = column.Pair();
     }
-    for (size_t i = 0; i < theory_names.size(); ++i) {
-        Column column(n);
-        for (size_t row = 0; row < n; ++row) column.Set(row, outcomes[row].theory[i]);
-        columns[(std::string(theory_names[i]) + "_theory").c_str()] = column.Pair();
+    for (size_t i = 0; i < maker.theories.size(); ++i) {
+        Column<double> column(n);
+        for (size_t row = 0; row < n; ++row) column.Set(row, rows[row].theory[i]);
+        columns[(maker.theories[i] + "_theory").c_str()] = column.Pair();
     }
     return columns;
 }
@@ -157,7 +198,7 @@ PYBIND11_MODULE(_tavrel, m)
         [](const Run_settings& settings, bool independent, std::uint64_t seed) {
             Run_result outcome;
             Run_released(0, 1, 1, [&](long long) { outcome = Run_one(settings, {independent, seed, 0}); });
-            py::dict values = Outcome_dict(outcome);
+            py::dict values = Outcome_dict(outcome, settings.params.s);
             return py::make_tuple(values, outcome.message);
         },
         py::arg("settings"), py::arg("independent"), py::arg("seed"),
@@ -184,12 +225,36 @@ PYBIND11_MODULE(_tavrel, m)
             for (size_t row = 0; row < outcomes.size(); ++row)
                 if (!outcomes[row].message.empty())
                     messages.append(py::make_tuple(first_run + static_cast<long long>(row), outcomes[row].message));
-            return py::make_tuple(Sweep_columns(outcomes), messages);
+            int servers = 0;
+            for (const Run_settings& settings : combinations) servers = std::max(servers, settings.params.s);
+            return py::make_tuple(Sweep_columns(outcomes, servers), messages);
         },
         py::arg("combinations"), py::arg("first_combination"), py::arg("trials"), py::arg("seed"), py::arg("first_run"),
         py::arg("last_run"), py::arg("workers"),
         "Runs first_run ... last_run - 1 of a sweep on independent streams; run i is trial i % trials of "
         "combination i // trials (combinations[0] being first_combination). Returns (columns, messages).");
+
+    m.def(
+        "check_confidence",
+        [](const std::string& text) {
+            Form_texts form = Default_form();
+            form.Edit37 = text;
+            Analysis_settings settings;
+            const std::string refusal = Read_analysis(form, 1, 1.0, settings);
+            if (!refusal.empty()) throw Setting_refused(refusal);
+            return settings.confidence;
+        },
+        py::arg("text"), "The confidence level read and checked as the analysis page's field.");
+
+    m.def(
+        "summarize",
+        [](const std::vector<double>& values, double confidence) {
+            const Mean_interval summary = Summarize(values, confidence);
+            return py::make_tuple(summary.n, summary.mean, Optional(summary.sd), Optional(summary.ci_low),
+                                  Optional(summary.ci_high));
+        },
+        py::arg("values"), py::arg("confidence"),
+        "The replication summary of values taken in their order: (n, mean, sd, ci_low, ci_high).");
 
     m.def(
         "number_text",

@@ -3,8 +3,6 @@
 #include "generator.h"
 #include "result_table.h"
 
-#include <string>
-
 namespace {
 
 class Recording_sink : public Message_sink {
@@ -13,35 +11,42 @@ public:
     std::string last;
 };
 
-std::optional<double> Cell_value(const Result_table& table, int column, int row)
+// A run of `servers` servers with a capacity and every theory value: every
+// measure a run can have.
+Run_measures Fullest_run(int servers)
 {
-    const std::string& text = table.Cell(column, row);
-    if (text.empty()) return std::nullopt;
-    return std::stod(text);
+    Run_measures run;
+    run.measured = true;
+    run.PB_percent = 0.0;
+    run.busy_percent.assign(static_cast<size_t>(servers), 0.0);
+    run.theory = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    return run;
 }
 
 }  // namespace
 
 Run_result Run_one(const Run_settings& settings, const Run_stream& stream)
 {
-    // Provisional: the values read back from the results table.
     Sequential_generator sequential(static_cast<std::uint32_t>(stream.seed));
     Philox_generator philox(stream.seed, stream.index);
     Result_table table;
     Recording_sink messages;
     Q_base model(settings.params, stream.independent ? Generator(philox) : Generator(sequential), table, messages);
     model.Run(false);
-    Run_result outcome;
-    const int s = settings.params.s;
-    outcome.busy_percent.resize(s);
-    outcome.message = messages.last;
-    if (!messages.last.empty()) return outcome;
-    outcome.admitted = true;
-    outcome.arrivals = std::stoll(table.Cell(1, 2));
-    const int rows[] = {3, 4, 5, 7, s + 9, s + 10, s + 11, s + 12, s + 13, s + 14, s + 15, s + 16};
-    for (size_t i = 0; i < measure_names.size(); ++i) outcome.measured[i] = Cell_value(table, 1, rows[i]);
-    for (int i = 0; i < s; ++i) outcome.busy_percent[i] = Cell_value(table, 1, 8 + i);
-    const int theory_rows[] = {4, 5, 7, s + 9, s + 11, s + 13, s + 15};
-    for (size_t i = 0; i < theory_names.size(); ++i) outcome.theory[i] = Cell_value(table, 2, theory_rows[i]);
-    return outcome;
+    return {std::move(model.measures), std::move(messages.last)};
+}
+
+std::vector<std::string> Measure_names(int servers)
+{
+    std::vector<std::string> names;
+    for (const Measure_value& measure : Measure_values(Fullest_run(servers))) names.push_back(measure.name);
+    return names;
+}
+
+std::vector<std::string> Theory_names()
+{
+    std::vector<std::string> names;
+    for (const Measure_value& measure : Measure_values(Fullest_run(0)))
+        if (measure.theory) names.push_back(measure.name);
+    return names;
 }

@@ -19,6 +19,7 @@ The settings are keywords (any not given keeps the value of a new window):
     unit            "rate", or "time": the four rates above are then mean
                     times per customer, as in the window's time entry
     allow_overload  run with rho > 1                              False
+    warmup          W: measure over [W, T] only                   0
 
 They are checked as the window checks them: a refused value raises
 ValueError with the window's message, a value of the wrong type TypeError.

@@ -45,25 +45,22 @@ def plan_chunks(costs, start, chunk_seconds):
 
 
 def _merge(parts):
-    """Columns of consecutive parts as one; a busy_percent_i column that a
-    part lacks (its runs have fewer servers) is missing there."""
-    servers = max(sum(name.startswith("busy_percent_") for name in columns) for columns, _ in parts)
-    busy = [f"busy_percent_{i}" for i in range(1, servers + 1)]
-    others = [name for name in parts[0][0] if not name.startswith("busy_percent_")]
-    at = others.index("W_max") + 1
+    """Columns of consecutive parts as one. The part whose runs have the most
+    servers holds every column, in order; a busy_percent_i column that
+    another part lacks is missing there."""
+    fullest = max((columns for columns, _ in parts), key=len)
     merged = {}
-    for name in others[:at] + busy + others[at:]:
-        pieces = []
+    for name, (template, _) in fullest.items():
+        values, missing = [], []
         for columns, _ in parts:
             if name in columns:
-                pieces.append(columns[name])
+                values.append(columns[name][0])
+                missing.append(columns[name][1])
             else:
-                n = len(columns["arrivals"])
-                pieces.append((numpy.zeros(n), numpy.ones(n, dtype=bool)))
-        if isinstance(pieces[0], tuple):
-            merged[name] = (numpy.concatenate([p[0] for p in pieces]), numpy.concatenate([p[1] for p in pieces]))
-        else:
-            merged[name] = numpy.concatenate(pieces)
+                n = len(next(iter(columns.values()))[0])
+                values.append(numpy.zeros(n, dtype=template.dtype))
+                missing.append(numpy.ones(n, dtype=bool))
+        merged[name] = (numpy.concatenate(values), numpy.concatenate(missing))
     messages = [message for _, part_messages in parts for message in part_messages]
     return merged, messages
 

@@ -25,6 +25,7 @@ KEYWORDS = {
     "service_max": ("real", "Edit7", 0.35),
     "unit": ("unit", "RadioGroup2", "rate"),
     "allow_overload": ("bool", "CheckBox1", False),
+    "warmup": ("real", "Edit39", 0),
 }
 
 SERVICES = ("erlang", "uniform", "constant")

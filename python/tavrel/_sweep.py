@@ -42,16 +42,18 @@ def sweep(grid, trials=10, seed=7, workers=None, client=None, **fixed):
     GIL. client: a dask.distributed Client; the runs then go to its workers as
     tasks of about 0.1 s or more each.
 
-    Columns: combination, the grid's parameters, trial, arrivals, the measured
-    values (rho, P0_percent, PB_percent, all_busy_percent, Lq, Lq_max, L,
-    L_max, Wq, Wq_max, W, W_max), busy_percent_1 ... for the servers, and
-    <measure>_theory for the measures theory may give; missing values are <NA>.
+    Columns: combination, the grid's parameters, trial, then the measured
+    values in the results table's order (arrivals, rho, P0_percent,
+    PB_percent, all_busy_percent, busy_percent_1 ... for the most servers of
+    any combination, Lq, Lq_max, L, L_max, Wq, Wq_max, W, W_max) and
+    <measure>_theory for the measures theory may give. Missing values are
+    <NA>: no theory, a server the combination lacks, the loss of an unbounded
+    line, and every measured value of a run that admitted nobody (a
+    RuntimeWarning with the window's message says so).
     """
     generator = fixed.pop("generator", "independent")
     if _settings.generator_name(generator) != "independent":
         raise ValueError("a sweep runs on independent streams only: generator must be 'independent'")
-    if "seed" in fixed:  # cannot happen through the signature; kept for **kwargs callers
-        raise TypeError("seed is given twice")
     trials = _count("trials", trials, 1)
     seed = _settings.check_seed(seed, "independent")
     if client is not None and workers is not None:
@@ -78,12 +80,11 @@ def _frame(names, rows, trials, columns, seed):
     for j, name in enumerate(names):
         data[name] = pandas.array([row[j] for row in rows]).take(combination)
     data["trial"] = numpy.tile(numpy.arange(trials, dtype=numpy.int64), len(rows))
-    for name, column in columns.items():
-        if isinstance(column, tuple):
-            values, missing = column
-            data[name] = pandas.arrays.FloatingArray(values, missing)
+    for name, (values, missing) in columns.items():
+        if values.dtype.kind == "i":
+            data[name] = pandas.arrays.IntegerArray(values, missing)
         else:
-            data[name] = column
+            data[name] = pandas.arrays.FloatingArray(values, missing)
     frame = pandas.DataFrame(data)
     frame.attrs["seed"] = seed
     frame.attrs["trials"] = trials

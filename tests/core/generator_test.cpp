@@ -3,6 +3,7 @@
 #include "random.h"
 #include "test_doubles.h"
 
+#include <Random123/philox.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,15 +12,18 @@
 
 namespace {
 
-using Block = Philox_generator::Block;
-using Key = Philox_generator::Key;
+using Block = r123::Philox4x32::ctr_type;
+using Key = r123::Philox4x32::key_type;
+
+// Random123's own Philox4x32-10, one block.
+Block Reference(Block counter, Key key) { return r123::Philox4x32()(counter, key); }
 
 // The first uniform a stream gives: the first two words of its first block.
 double First_uniform(std::uint64_t seed, std::uint64_t run_index)
 {
     const Block counter{{0, 0, static_cast<std::uint32_t>(run_index), static_cast<std::uint32_t>(run_index >> 32)}};
     const Key key{{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
-    const Block block = Philox_generator::Philox(counter, key);
+    const Block block = Reference(counter, key);
     const std::uint64_t x = ((static_cast<std::uint64_t>(block[0]) << 32) | block[1]) >> 11;
     return static_cast<double>(x) / 9007199254740992.0;
 }
@@ -43,8 +47,10 @@ std::vector<std::string> Cells(const Result_table& table)
 
 }  // namespace
 
-// Random123's published known answers of Philox4x32-10.
-TEST(Philox, KnownAnswers)
+// Random123's published known answers of Philox4x32-10, from the generator's
+// blocks side by side, and every lane against Random123's one block at a time,
+// also where the block number carries from word 0 into word 1 and wraps.
+TEST(Philox, KnownAnswersAndRandom123sBlocks)
 {
     struct Case {
         Block counter;
@@ -57,10 +63,24 @@ TEST(Philox, KnownAnswers)
          {{0x408f276d, 0x41c83b0e, 0xa20bc7c6, 0x6d5451fd}}},
         {{{0x243f6a88, 0x85a308d3, 0x13198a2e, 0x03707344}}, {{0xa4093822, 0x299f31d0}},
          {{0xd16cfe09, 0x94fdcceb, 0x5001e420, 0x24126ea1}}},
+        {{{0xfffffffe, 0, 5, 6}}, {{1, 2}}, {}},
     };
     for (const Case& c : cases) {
-        const Block out = Philox_generator::Philox(c.counter, c.key);
-        for (int word = 0; word < 4; ++word) EXPECT_EQ(out[word], c.expected[word]) << std::hex << c.counter[0] << " " << word;
+        SCOPED_TRACE(::testing::Message() << std::hex << c.counter[0] << " " << c.counter[1]);
+        std::uint32_t out[Philox_generator::lanes * 4];
+        const std::uint32_t counter[4] = {c.counter[0], c.counter[1], c.counter[2], c.counter[3]};
+        const std::uint32_t key[2] = {c.key[0], c.key[1]};
+        Philox_generator::Philox(counter, key, out);
+        if (c.expected != Block{}) {
+            for (int word = 0; word < 4; ++word) EXPECT_EQ(out[word], c.expected[word]) << word;
+        }
+        std::uint64_t number = (static_cast<std::uint64_t>(c.counter[1]) << 32) | c.counter[0];
+        for (int lane = 0; lane < Philox_generator::lanes; ++lane, ++number) {
+            const Block block = Reference({{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(number >> 32),
+                                            c.counter[2], c.counter[3]}},
+                                          c.key);
+            for (int word = 0; word < 4; ++word) EXPECT_EQ(out[4 * lane + word], block[word]) << lane << " " << word;
+        }
     }
 }
 
@@ -79,13 +99,15 @@ TEST(Philox, StreamIsKeyedBySeedAndRunIndexAndCountsItsBlocks)
     EXPECT_NE(First_uniform(1ull << 32, 0), First_uniform(0, 0));
     EXPECT_NE(First_uniform(0, 1ull << 32), First_uniform(0, 0));
 
-    // Draws 3 and 4 come from the second block (counter 1), not from a shifted first one.
+    // Draw 2 n + 1 and 2 n + 2 come from block n, whatever the blocks made at a time.
     Philox_generator g(7, 3);
-    g.Uniform();
-    g.Uniform();
-    const Block second = Philox_generator::Philox({{1, 0, 3, 0}}, {{7, 0}});
-    EXPECT_EQ(g.Uniform(), static_cast<double>(((static_cast<std::uint64_t>(second[0]) << 32) | second[1]) >> 11) /
-                               9007199254740992.0);
+    for (std::uint32_t n = 0; n < 3 * Philox_generator::lanes; ++n) {
+        const Block block = Reference({{n, 0, 3, 0}}, {{7, 0}});
+        for (int half : {0, 2}) {
+            const std::uint64_t x = ((static_cast<std::uint64_t>(block[half]) << 32) | block[half + 1]) >> 11;
+            EXPECT_EQ(g.Uniform(), static_cast<double>(x) / 9007199254740992.0) << n << " " << half;
+        }
+    }
 }
 
 TEST(Philox, StreamsAreReproducibleAndIndependentOfEachOther)
@@ -109,15 +131,18 @@ TEST(Philox, StreamsAreReproducibleAndIndependentOfEachOther)
 
 TEST(Philox, ErlangIsTheLogOfTheProductAndStaysFiniteWhereItWouldUnderflow)
 {
+    EXPECT_EQ(Philox_generator(9, 0).Exponential(3.0), -3.0 * std::log(Philox_generator(9, 0).Uniform()));
+    EXPECT_EQ(Philox_generator(9, 0).Erlang(3.0, 1), Philox_generator(9, 0).Exponential(3.0));
+
     // Small order: bit for bit the logarithm of the plain product.
     Philox_generator draws(9, 0);
     double p = 1.0;
     for (int n = 0; n < 5; ++n) p = draws.Uniform() * p;
     Philox_generator erlang(9, 0);
     EXPECT_EQ(erlang.Erlang(3.0, 5), -(3.0 / 5) * std::log(p));
-    EXPECT_EQ(Philox_generator(9, 0).Erlang(3.0, 1), -3.0 * std::log(Philox_generator(9, 0).Uniform()));
+    EXPECT_EQ(erlang.Exponential(1.0), draws.Exponential(1.0));  // five uniforms were used, no more
 
-    // An order whose product is far below the smallest double: the sum of logarithms.
+    // Orders whose product lies far below the smallest double: the sum of logarithms.
     for (int order : {1100, 20000}) {
         SCOPED_TRACE(order);
         Philox_generator logs(9, 1);

@@ -21,6 +21,9 @@ SEQUENTIAL_CASES = [
     (["--seed", 11, "--lambda", 3, "--mu", 1, "--s", 2, "--allow-overload", "--k", 5, "--N", 30, "--T", 3000],
      {"seed": 11, "arrival_rate": 3, "service_rate": 1, "servers": 2, "allow_overload": True, "service_order": 5,
       "capacity": 30, "end_time": 3000}),
+    (["--seed", 12, "--lambda", 0.7, "--mu", 1, "--s", 1, "--k", 1, "--T", 5000, "--warmup", 1234.5],
+     {"seed": 12, "arrival_rate": 0.7, "service_rate": 1, "servers": 1, "service_order": 1, "end_time": 5000,
+      "warmup": 1234.5}),
 ]
 
 
@@ -34,11 +37,14 @@ def test_sequential_generator_gives_tavrel_sims_table(tavrel_sim, options, keywo
         assert table[row][1:] == [measured, theory], table[row][0]
 
 
-def test_values_are_plain_python_numbers_keyed_by_measure():
+def test_values_are_plain_python_numbers_keyed_by_measure_in_the_tables_order():
     values = tavrel.run(arrival_rate=0.8, service_rate=0.25, servers=4, end_time=1000, seed=7)
-    assert list(values)[:13] == ["arrivals", "rho", "P0_percent", "PB_percent", "all_busy_percent", "Lq", "Lq_max",
-                                 "L", "L_max", "Wq", "Wq_max", "W", "W_max"]
-    assert [name for name in values if name.startswith("busy_percent_")] == [f"busy_percent_{i}" for i in range(1, 5)]
+    assert list(values) == [
+        "arrivals", "rho", "P0_percent", "PB_percent", "all_busy_percent",
+        "busy_percent_1", "busy_percent_2", "busy_percent_3", "busy_percent_4",
+        "Lq", "Lq_max", "L", "L_max", "Wq", "Wq_max", "W", "W_max",
+        "P0_percent_theory", "PB_percent_theory", "all_busy_percent_theory", "Lq_theory", "L_theory", "Wq_theory",
+        "W_theory"]
     assert type(values["arrivals"]) is int and type(values["L"]) is float
     # Erlang service of order 2 has no theory; nor has an unbounded line a loss.
     assert values["L_theory"] is None and values["PB_percent"] is None
@@ -66,6 +72,8 @@ REFUSED = [
     ({"service": "uniform", "service_min": 0.35, "service_max": 0.15}, ValueError, "Min<Max にしてください"),
     ({"service": "uniform", "service_min": -1, "service_max": 0.15}, ValueError,
      "0<(Min.)<(Max.) にしてください！"),
+    ({"warmup": 1000}, ValueError, "0≦ウォームアップ<Tにしてください"),
+    ({"warmup": -1}, ValueError, "0≦ウォームアップ<Tにしてください"),
     ({"arrival_rate": float("nan")}, ValueError, "'nan' は数値ではありません"),
     ({"end_time": float("inf")}, ValueError, "'inf' は数値ではありません"),
     ({"servers": 2**40}, ValueError, "'1099511627776' は整数ではありません"),
@@ -100,5 +108,4 @@ def test_a_fatal_stop_raises_and_the_interpreter_goes_on():
 def test_nobody_arriving_warns_with_the_windows_message():
     with pytest.warns(RuntimeWarning, match="来客数=0です！！パラメータを変えてください。"):
         values = tavrel.run(arrival_rate=0.000001, end_time=1)
-    assert values["arrivals"] == 0
-    assert values["L"] is None and values["busy_percent_4"] is None
+    assert values["arrivals"] is None and values["L"] is None and values["busy_percent_4"] is None

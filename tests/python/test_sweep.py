@@ -28,12 +28,11 @@ def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
     assert list(frame["capacity"][::4]) == [pandas.NA, 8] * 3
     assert frame["arrival_rate"][::8].tolist() == pytest.approx([0.3, 0.5, 0.7])
     assert frame["combination"].dtype == numpy.int64 and frame["trial"].dtype == numpy.int64
-    assert frame["arrivals"].dtype == numpy.int64
-    values = [c for c in frame.columns[5:]]
-    assert values[:12] == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "Lq", "Lq_max", "L", "L_max", "Wq",
-                           "Wq_max", "W", "W_max"]
-    assert values[12] == "busy_percent_1"
-    assert values[13:] == [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
+    assert frame["arrivals"].dtype == "Int64"
+    values = list(frame.columns[5:])
+    assert values == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "busy_percent_1", "Lq", "Lq_max", "L",
+                      "L_max", "Wq", "Wq_max", "W", "W_max"] + \
+        [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
     assert all(frame[c].dtype == "Float64" for c in values)
     # An unbounded line loses nobody: no loss measured and no loss in theory.
     unbounded = frame[frame["capacity"].isna()]
@@ -100,8 +99,7 @@ def test_a_fatal_stop_in_one_run_stops_the_sweep_and_names_the_run():
 def test_runs_where_nobody_arrives_warn_and_have_no_measured_values():
     with pytest.warns(RuntimeWarning, match=r"run 0 \(combination 0, trial 0\): 来客数=0です！！.* \(3 more such runs\)"):
         frame = tavrel.sweep({"end_time": [1]}, trials=4, arrival_rate=0.000001)
-    assert (frame["arrivals"] == 0).all()
-    assert frame["L"].isna().all() and frame["busy_percent_1"].isna().all()
+    assert frame["arrivals"].isna().all() and frame["L"].isna().all() and frame["busy_percent_1"].isna().all()
 
 
 def test_runs_release_the_gil():
