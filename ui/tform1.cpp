@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "analysis_page.h"
 #include "batch_page.h"
 #include "checked_math.h"
 #include "controls.h"
@@ -97,9 +98,11 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     TabSheet1 = new Settings_page;
     TabSheet2 = new Results_page(*grid);
     TabSheet3 = new Batch_page;
+    TabSheet4 = new Analysis_page(messages);
     PageControl1->addTab(TabSheet1, tr("設定"));
     PageControl1->addTab(TabSheet2, tr("結果"));
     PageControl1->addTab(TabSheet3, tr("実験"));
+    PageControl1->addTab(TabSheet4, tr("分析"));
     PageControl1->setCurrentWidget(TabSheet1);
 
     ProgressBar1 = new QProgressBar(this);
@@ -425,8 +428,11 @@ void TForm1::Single_run()
 void TForm1::Batch_start()
 {
     // Its messages are already shown when it returns, whatever the outcome.
+    // Whatever it summarised is on the analysis page, brought to the front,
+    // once it has begun: the student sees at once that it is over and what it found.
+    Summary_collector summaries;
     try {
-        ::Batch_start(Read_settings(), table, messages, *batch_progress);
+        ::Batch_start(Read_settings(), table, messages, *batch_progress, {}, &summaries);
     } catch (const Run_stopped& stopped) {
         messages.Show_message(
             tr("バッチ処理を中断しました。%1 回の試行を結果ファイルに書きました。").arg(stopped.runs_made).toStdString());
@@ -435,6 +441,9 @@ void TForm1::Batch_start()
         if (std::string(error.what()) != tmyexp_memory_error_text) throw;
         messages.Show_message(error.what());
     }
+    if (!summaries.started) return;
+    TabSheet4->Show_summaries(std::move(summaries.combinations), summaries.settings.precision.has_value());
+    PageControl1->setCurrentWidget(TabSheet4);
 }
 
 void TForm1::ShowAll1Click() { view->Show_all(*TabSheet2->Chart1); }
