@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja_JP">
 <context>
+    <name>Analysis_page</name>
+    <message>
+        <source>指標</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>横軸</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>開く...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>PNG保存</source>
+        <translation>Save PNG</translation>
+    </message>
+    <message>
+        <source>PDF保存</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>CSV保存</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>信頼水準</source>
+        <translation>Confidence</translation>
+    </message>
+    <message>
+        <source>精度</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>ウォームアップ</source>
+        <translation>Warm-up</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>組合せ</source>
+        <translation>Combination</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>理論値</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <source>ファイル %1 を開けません: %2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>ファイル %1 は結果ファイルとしては大きすぎます</source>
+        <translation>The file %1 is too large for a result file</translation>
+    </message>
+    <message>
+        <source>結果ファイル(*.txt);;すべてのファイル(*)</source>
+        <translation>Result files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>PNGファイル(*.png)</source>
+        <translation>PNG files (*.png)</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません: %1</source>
+        <translation>Cannot write the file: %1</translation>
+    </message>
+    <message>
+        <source>PDFファイル(*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>CSVファイル(*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません: %1 (%2)</source>
+        <translation>Cannot write the file: %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Batch_page</name>
     <message>
         <source>バッチ処理を行う</source>
@@ -394,6 +485,53 @@
     </message>
 </context>
 <context>
+    <name>Summary_table_model</name>
+    <message>
+        <source>到達</source>
+        <translation>reached</translation>
+    </message>
+    <message>
+        <source>未到達</source>
+        <translation>not reached</translation>
+    </message>
+    <message>
+        <source>組合せ</source>
+        <translation>Combination</translation>
+    </message>
+    <message>
+        <source>サービス</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>指標</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>標準偏差</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>理論値</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <source>精度</source>
+        <translation>Precision</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>設定</source>
@@ -422,6 +560,10 @@
     <message>
         <source>BMPファイル(*.bmp)</source>
         <translation>BMP files (*.bmp)</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analysis</translation>
     </message>
 </context>
 </TS>
