@@ -81,11 +81,13 @@ int Text_room(const QLineEdit* edit)
 }
 
 // The box's own type if the text fits, else the largest smaller size at which
-// it does (not below 8 pixels).
+// it does (not below 6 pixels).
 void Fit_text(QLineEdit* edit, const QFont& own)
 {
     QFont font = own;
-    for (int pixels = own.pixelSize(); pixels >= 8; --pixels) {
+    // A face given in points has its size in pixels only as drawn.
+    const int own_pixels = own.pixelSize() > 0 ? own.pixelSize() : QFontInfo(own).pixelSize();
+    for (int pixels = own_pixels; pixels >= 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).horizontalAdvance(edit->text()) <= Text_room(edit)) break;
     }
