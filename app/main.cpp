@@ -1,11 +1,14 @@
 // Starts the window; closing it ends the program.
+#include "line_cap.h"
 #include "qt_message_sink.h"
 #include "random.h"
 #include "tform1.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +22,12 @@ int main(int argc, char* argv[])
         messages.Set_parent(&Form1);
         Rand_seed(static_cast<std::uint32_t>(std::time(nullptr)));
         Form1.show();
+        // The window has no way to refuse a run for it, so it says so once and
+        // works with the default cap.
+        if (!Read_line_cap(std::getenv(line_cap_variable)).ok)
+            messages.Show_message(std::string("環境変数 ") + line_cap_variable + " は 1〜" +
+                                  std::to_string(largest_line_cap_mb) + " の整数 (MiB) にしてください。" +
+                                  "待ち行列のメモリ上限は " + std::to_string(default_line_cap_mb) + " MiB のままです。");
         return QApplication::exec();  // 0 on closing; 1 after a fatal stop inside a run
     } catch (const std::exception& error) {
         // The handlers catch their own errors; this is the window's creation or the loop itself.

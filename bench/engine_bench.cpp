@@ -101,9 +101,10 @@ Q_params Erlang4() { return {1, 0, 1, -1, 1.0, 1.0, 1.25, 1.0, 4, 4, 1e5}; }
 void Engine_erlang(benchmark::State& state) { Run_engine(state, Erlang4()); }
 void Philox_erlang(benchmark::State& state) { Run_engine_philox(state, Erlang4()); }
 
-// rho 0.5 against rho 2 with the line growing to about 10^6.
-void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 1e6)); }
-void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(1, 0.5, 1.0, 1e6)); }
+// rho 2 with the line growing to 10^6 against rho 0.5, the same 4 * 10^6
+// events each: the waiting customers' storage must not cost per event.
+void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 4e6)); }
+void Engine_overloaded(benchmark::State& state) { Run_engine(state, Exponential(1, 1.0, 2.0, 2e6)); }
 
 // The same load per server with 1 and with 1000 servers.
 void Engine_s1(benchmark::State& state) { Run_engine(state, Exponential(1, 1.25, 1.0, 2e5)); }
@@ -127,7 +128,7 @@ const bool registered = [] {
     Register_ratio("Philox / 15-bit generator, M/M/1 (aim <= 1.3)", "Philox/mm1", "Engine/mm1");
     Register_ratio("Philox / 15-bit generator, M/M/4 (aim <= 1.3)", "Philox/mm4", "Engine/mm4");
     Register_ratio("Philox / 15-bit generator, Er/Ek/1 r = k = 4 (aim <= 1.3)", "Philox/erlang_4", "Engine/erlang_4");
-    Register_ratio("overloaded line ~10^6 / light (flat: ~1)", "Engine/overloaded_rho_2/iterations:3",
+    Register_ratio("overloaded, line 10^6 / light (aim <= 1.5)", "Engine/overloaded_rho_2/iterations:3",
                    "Engine/light_rho_0.5/iterations:3");
     Register_ratio("s = 1000 / s = 1 (aim <= 3)", "Engine/s_1000", "Engine/s_1");
     return true;

@@ -239,6 +239,8 @@ std::string Usage_text()
         "  --summary PATH           with --batch: the replication summary as CSV (UTF-8, LF): per\n"
         "                           combination and measure n, mean, sd, interval and theory\n"
         "  --help                   this text\n\n"
-        "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n";
+        "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n"
+        "TAVREL_MAX_LINE_MB (MiB) caps the memory of a run's waiting line [1024]; past it\n"
+        "the run ends as an allocation failure does.\n";
     return text;
 }

@@ -2,11 +2,13 @@
 
 #include "exp.h"
 #include "interrupt.h"
+#include "line_cap.h"
 #include "philox_generator.h"
 #include "random.h"
 #include "settings_check.h"
 #include "stop_request.h"
 
+#include <cstdlib>
 #include <new>
 #include <sstream>
 
@@ -45,6 +47,12 @@ int Single_run(const Cli_options& options, std::ostream& out, Message_sink& mess
 
 int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
 {
+    // A cap that cannot be read is refused, not replaced: a script that set
+    // one must not run with another.
+    if (!Read_line_cap(std::getenv(line_cap_variable)).ok) {
+        err << "tavrel-sim: " << Line_cap_refusal() << '\n';
+        return 2;
+    }
     Rand_seed(options.seed);
     Stream_sink messages(err);
     std::ostringstream result;  // held back so a failed run prints nothing

@@ -17,10 +17,10 @@ private:
     std::ostream& stream;
 };
 
-// Seeds the generator, then runs a single run or a batch. 0 when it went to
-// its end, 2 for a failed check, an error or bad options, 1 for a fatal stop,
-// 130 when a stop request (an interrupt) ended it, after one line on err;
-// out stays empty unless the status is 0.
+// Refuses a TAVREL_MAX_LINE_MB it cannot read; seeds the generator, then runs
+// a single run or a batch. 0 when it went to its end, 2 for a failed check, an
+// error or bad options, 1 for a fatal stop, 130 when a stop request (an
+// interrupt) ended it, after one line on err; out stays empty unless the status is 0.
 int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err);
 
 // The batch branch (CheckBox3 on); the same statuses.

@@ -83,9 +83,9 @@ inline constexpr Control_row controls[] = {
 
 // The refusals of a rate, or a time per customer, of 0 or below: the messages
 // of the boxes' own checks when they are left.
-inline const char* const lambda_sign_text = "0<λにしてください！";
-inline const char* const mu_sign_text = "0<μにしてください！";
-inline const char* const bounds_sign_text = "0<(Min.)<(Max.) にしてください！";
+inline constexpr const char* lambda_sign_text = "0<λにしてください！";
+inline constexpr const char* mu_sign_text = "0<μにしてください！";
+inline constexpr const char* bounds_sign_text = "0<(Min.)<(Max.) にしてください！";
 
 // The batch page's sweep rows, in the order the batch nests its loops: the
 // row's switch and its From, To and Step boxes.

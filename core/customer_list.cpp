@@ -1,58 +1,29 @@
 #include "customer_list.h"
 
 #include "errors.h"
+#include "line_cap.h"
 
-#include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Released nodes, reused before new memory is asked for.
-struct Free_node {
-    Free_node* next;
-};
-
-// One pool per thread, so models on different threads never share a node.
-// A list lives within one run on one thread, so no node is in use when its
-// thread ends and the pool gives its blocks back.
-struct Node_pool {
-    Free_node* free_nodes = nullptr;
-    std::vector<void*> blocks;
-    ~Node_pool()
-    {
-        for (void* block : blocks) ::operator delete(block);
-    }
-};
-thread_local Node_pool pool;
-
-constexpr std::size_t nodes_per_block = 4096;
+// A node per busy server comes and goes with each customer served: that many
+// released nodes are kept for the next ones, so a run rarely asks the heap.
+constexpr std::size_t most_spares = 1024;
 constexpr long long widest_jump = 1 << 16;  // beyond the window's end: a number for the map
+
+[[noreturn]] void Missing(const char* operation)
+{
+    throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
+}
 
 }  // namespace
 
-void* Customer::operator new(std::size_t size)
-{
-    static_assert(sizeof(Customer) >= sizeof(Free_node), "a node must hold a free-list link");
-    if (size != sizeof(Customer)) return ::operator new(size);
-    Node_pool& nodes = pool;
-    if (!nodes.free_nodes) {
-        nodes.blocks.reserve(nodes.blocks.size() + 1);
-        char* block = static_cast<char*>(::operator new(sizeof(Customer) * nodes_per_block));
-        nodes.blocks.push_back(block);
-        for (std::size_t n = nodes_per_block; n-- > 0;)
-            nodes.free_nodes = new (block + n * sizeof(Customer)) Free_node{nodes.free_nodes};
-    }
-    Free_node* node = nodes.free_nodes;
-    nodes.free_nodes = node->next;
-    return node;
-}
+Customer_list::Customer_list() : Customer_list(Line_cap_bytes()) {}
 
-void Customer::operator delete(void* node) noexcept
-{
-    if (!node) return;
-    pool.free_nodes = new (node) Free_node{pool.free_nodes};
-}
+Customer_list::Customer_list(std::size_t max_bytes) : max_bytes(max_bytes) {}
 
 Customer_list::~Customer_list()
 {
@@ -61,15 +32,164 @@ Customer_list::~Customer_list()
         delete node;
         node = next;
     }
+    for (Customer* node = spare; node;) {
+        Customer* next = node->next;
+        delete node;
+        node = next;
+    }
+}
+
+const Customer* Customer_list::First() const
+{
+    // Only a list that has been appended to has a line, so this object is not
+    // one defined const: it may be changed.
+    if (line_end != line_first) const_cast<Customer_list*>(this)->Nodes_through(line_end - 1);
+    return head.next;
 }
 
 void Customer_list::Append(Customer* node)
+{
+    std::unique_ptr<Customer> owned(node);
+    if (Into_line(node->number, node->server, node->time)) return;
+    Check_room(node_bytes_each);
+    Link_node(owned.release());
+}
+
+void Customer_list::Append_other(int number, int server, double time)
+{
+    if (Into_line(number, server, time)) return;
+    Check_room(node_bytes_each);
+    Link_node(New_node(number, server, time));
+}
+
+// A waiting customer goes to the end of the line: true. Any other takes a
+// node (false), behind the line made nodes.
+bool Customer_list::Into_line(int number, int server, double time)
+{
+    const bool extends_line = server == -1 && number == line_end;
+    if (line_end != line_first && !extends_line) Nodes_through(line_end - 1);
+    if (server != -1) return false;
+    Check_room(line_bytes_each);
+    if (line_end == line_first) line_first = line_end = number;  // the line was empty
+    line.push_back(time);
+    ++line_end;
+    held += line_bytes_each;
+    return true;
+}
+
+void Customer_list::Change(int number, int server)
+{
+    Customer* node = Find_node(number);
+    if (!node) {
+        if (!In_line(number)) Missing("Change");
+        if (server == -1) return;  // waiting already
+        Nodes_through(number - 1LL);  // those ahead of it keep waiting, as nodes
+        Node_from_front(server);
+        return;
+    }
+    const bool was_waiting = node->server < 0;
+    node->server = server;
+    if (was_waiting && server >= 0) Unlink_waiting(node);
+    if (!was_waiting && server < 0) Link_waiting(node);
+}
+
+void Customer_list::Del(int number)
+{
+    Customer* node = Find_node(number);
+    if (!node) {
+        node = Del_from_line(number);
+        if (!node) return;
+    }
+    if (node->server < 0) Unlink_waiting(node);
+    node->prev->next = node->next;
+    if (node->next) node->next->prev = node->prev;
+    if (tail == node) tail = node->prev;
+    Forget_first(number, node->same_next);
+    held -= node_bytes_each;
+    Release(node);
+}
+
+// Del of a customer in the line: done at either end, else the node it became.
+Customer* Customer_list::Del_from_line(int number)
+{
+    if (!In_line(number)) Missing("Del");
+    if (number == line_first) {
+        line.pop_front();
+        ++line_first;
+    } else if (number == line_end - 1) {
+        line.pop_back();
+        --line_end;
+    } else {
+        Nodes_through(number);
+        return tail;
+    }
+    held -= line_bytes_each;
+    return nullptr;
+}
+
+int Customer_list::Search_q() const
+{
+    if (wait_head) return wait_head->number;  // the nodes come before the line
+    if (line_end != line_first) return static_cast<int>(line_first);
+    Missing("Search_q");
+}
+
+double Customer_list::Search(int number) const
+{
+    if (const Customer* node = Find_node(number)) return node->time;
+    if (!In_line(number)) Missing("Search");
+    return number == line_first ? line.front() : line[static_cast<std::size_t>(number - line_first)];
+}
+
+void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }
+
+// Customers line_first ... number leave the line and become waiting nodes,
+// behind every node there is.
+void Customer_list::Nodes_through(long long number)
+{
+    while (line_first != line_end && line_first <= number) Node_from_front(-1);
+}
+
+// The first of the line becomes the last node, with server.
+void Customer_list::Node_from_front(int server)
+{
+    Link_node(New_node(static_cast<int>(line_first), server, line.front()));
+    line.pop_front();
+    ++line_first;
+    held -= line_bytes_each;
+}
+
+Customer* Customer_list::New_node(int number, int server, double time)
+{
+    if (!spare) return new Customer(number, server, time);
+    Customer* node = spare;
+    spare = node->next;
+    --spares;
+    node->time = time;  // Link_node sets the links
+    node->number = number;
+    node->server = server;
+    return node;
+}
+
+void Customer_list::Release(Customer* node)
+{
+    if (spares == most_spares) {
+        delete node;
+        return;
+    }
+    node->next = spare;
+    spare = node;
+    ++spares;
+}
+
+void Customer_list::Link_node(Customer* node)
 {
     node->next = nullptr;
     node->prev = tail;
     node->same_next = nullptr;
     tail->next = node;
     tail = node;
+    held += node_bytes_each;
     if (node->server < 0) {  // the last node: behind every waiting one
         node->wait_prev = wait_tail;
         node->wait_next = nullptr;
@@ -87,47 +207,19 @@ void Customer_list::Append(Customer* node)
     last->same_next = node;
 }
 
-void Customer_list::Change(int number, int server)
+Customer* Customer_list::Find_other(int number) const
 {
-    Customer* node = Find(number, "Change");
-    const bool was_waiting = node->server < 0;
-    node->server = server;
-    if (was_waiting && server >= 0) Unlink_waiting(node);
-    if (!was_waiting && server < 0) Link_waiting(node);
-}
-
-void Customer_list::Del(int number)
-{
-    Customer* node = Find(number, "Del");
-    if (node->server < 0) Unlink_waiting(node);
-    node->prev->next = node->next;
-    if (node->next) node->next->prev = node->prev;
-    if (tail == node) tail = node->prev;
-    Forget_first(number, node->same_next);
-    delete node;
-}
-
-int Customer_list::Search_q() const
-{
-    if (!wait_head) throw Fatal_error("指定されたデータがありません(Search_q)！");
-    return wait_head->number;
-}
-
-double Customer_list::Search(int number) const { return Find(number, "Search")->time; }
-
-Customer* Customer_list::Find_elsewhere(int number, const char* operation) const
-{
-    const long long offset = number - window_base;
-    if (offset < 0 || offset >= static_cast<long long>(window_size)) {
-        if (const auto it = others.find(number); it != others.end()) return it->second;
-    }
-    throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
+    const auto it = others.find(number);
+    return it == others.end() ? nullptr : it->second;
 }
 
 // The slot holding the first node of number, made if missing.
 Customer*& Customer_list::First_slot(int number)
 {
-    if (window_size == 0 && others.find(number) == others.end()) window_base = number;
+    if (!others.empty()) {
+        if (const auto it = others.find(number); it != others.end()) return it->second;
+    }
+    if (window_size == 0) window_base = number;
     const long long offset = number - window_base;
     const long long size = static_cast<long long>(window_size);
     if (offset < 0 || offset > size + widest_jump) return others[number];
@@ -159,15 +251,16 @@ void Customer_list::Grow_window(std::size_t size)
 // The first node of number is gone; successor (maybe null) takes its place.
 void Customer_list::Forget_first(int number, Customer* successor)
 {
-    const long long offset = number - window_base;
-    if (offset < 0 || offset >= static_cast<long long>(window_size)) {
-        if (successor)
-            others[number] = successor;
-        else
-            others.erase(number);
-        return;
+    if (!others.empty()) {
+        if (const auto it = others.find(number); it != others.end()) {
+            if (successor)
+                it->second = successor;
+            else
+                others.erase(it);
+            return;
+        }
     }
-    Window_slot(offset) = successor;
+    Window_slot(number - window_base) = successor;
     while (window_size > 0 && !Window_slot(0)) {  // the window starts at the oldest number present
         ring_start = (ring_start + 1) & (ring.size() - 1);
         --window_size;

@@ -1,18 +1,15 @@
 // The customers now in the system, in order of admission.
 #pragma once
 #include <cstddef>
-#include <vector>
+#include <deque>
 #include <unordered_map>
+#include <vector>
 
 // One customer in the run's list. Lookups by number and the first waiting
 // customer are found through side links, so no operation walks the list.
 struct Customer {
     Customer() = default;
     Customer(int number, int server, double time) : time(time), number(number), server(server) {}
-
-    // Nodes come and go once per customer: a free list keeps that off the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* node) noexcept;
 
     double time = 0;   // arrival time (the clock at admission)
     int number = 0;    // 1, 2, 3, ... in order of admission
@@ -22,7 +19,7 @@ struct Customer {
 private:
     friend class Customer_list;
     Customer* prev = nullptr;
-    Customer* wait_prev = nullptr;  // neighbours among the waiting customers, in list order
+    Customer* wait_prev = nullptr;  // neighbours among the waiting nodes, in list order
     Customer* wait_next = nullptr;
     Customer* same_next = nullptr;  // next node with the same number
 };
@@ -30,24 +27,49 @@ private:
 // A list behaves as a singly linked list walked from its head: "the customer n"
 // is the first node whose number is n. An operation that does not find its
 // customer throws Fatal_error with "指定されたデータがありません(<operation>)！".
+//
+// The list is kept in two parts. In front, nodes: every customer in service
+// and anything out of the ordinary. Behind them, the line: waiting customers
+// numbered one after another (n, n + 1, n + 2, ...), of whom only the arrival
+// times are stored, 8 bytes each. Served first come first served, a model's
+// list is always a few nodes (one per busy server) and then such a line, so a
+// line of millions costs its times and nothing more. An operation that breaks
+// the pattern turns the affected part of the line into nodes first.
 class Customer_list {
 public:
-    Customer_list() = default;
+    // max_bytes caps what the customers may take (the line's times and the
+    // nodes); an Append beyond it throws Fatal_error(memory_error_text). The
+    // default is the process's cap (line_cap.h).
+    Customer_list();
+    explicit Customer_list(std::size_t max_bytes);
     Customer_list(const Customer_list&) = delete;
     Customer_list& operator=(const Customer_list&) = delete;
     ~Customer_list();
 
-    const Customer* First() const { return head.next; }  // null when empty
+    // The list as nodes, null when empty. A line behind the nodes is turned
+    // into nodes first, so this is for looking at a list, not for a run.
+    const Customer* First() const;
 
     void Append(Customer* node);              // takes ownership; links after the last node
+    void Append(int number, int server, double time);  // the same for a new Customer(number, server, time)
     void Change(int number, int server);      // sets the server of the customer number
     void Del(int number);                     // unlinks and deletes the customer number
     int Search_q() const;                     // number of the earliest-admitted waiting customer
     double Search(int number) const;          // arrival time of the customer number
 
+    // What the customers take now, as counted against the cap.
+    std::size_t Bytes() const { return held; }
+
+    static constexpr std::size_t line_bytes_each = sizeof(double);
+    static constexpr std::size_t node_bytes_each = sizeof(Customer) + sizeof(Customer*);  // node and its slot
+
 private:
-    Customer* Find(int number, const char* operation) const;
-    Customer* Find_elsewhere(int number, const char* operation) const;
+    // --- the nodes
+    Customer* New_node(int number, int server, double time);
+    void Release(Customer* node);  // kept for New_node, up to a few
+    Customer* Find_node(int number) const;   // the first node of number, null if none
+    Customer* Find_other(int number) const;  // the same, for a number outside the window
+    void Link_node(Customer* node);
     Customer*& First_slot(int number);
     void Forget_first(int number, Customer* successor);
     void Link_waiting(Customer* node);
@@ -55,12 +77,16 @@ private:
 
     Customer head;                  // not a customer: only its next is meaningful
     Customer* tail = &head;
-    Customer* wait_head = nullptr;  // earliest waiting customer
+    Customer* wait_head = nullptr;  // earliest waiting node
     Customer* wait_tail = nullptr;
+    Customer* spare = nullptr;      // released nodes, linked through next
+    std::size_t spares = 0;
 
-    // The first node of each number. The model numbers its customers 1, 2, 3 ...
-    // and those in the system span a short window of numbers, so they sit in
-    // a ring indexed from window_base; any other number goes to the map.
+    // The first node of each number. Nodes are appended as the model numbers
+    // its customers, 1, 2, 3 ..., and those in service span a short window of
+    // numbers, so they sit in a ring indexed from window_base. A number that
+    // falls far outside the window goes to the map, and stays there while it
+    // has a node: no number is in both.
     std::vector<Customer*> ring;  // capacity a power of two
     std::size_t ring_start = 0;   // slot of window_base
     std::size_t window_size = 0;
@@ -68,14 +94,48 @@ private:
     Customer*& Window_slot(long long offset) { return ring[(ring_start + offset) & (ring.size() - 1)]; }
     void Grow_window(std::size_t size);
     std::unordered_map<int, Customer*> others;
+
+    // --- the line behind the nodes: the arrival times of the customers
+    // numbered line_first ... line_end - 1, all waiting (server -1)
+    bool In_line(int number) const { return number >= line_first && number < line_end; }
+    bool Into_line(int number, int server, double time);
+    Customer* Del_from_line(int number);
+    void Nodes_through(long long number);  // the line's front up to number becomes nodes
+    void Node_from_front(int server);
+    void Check_room(std::size_t bytes) const  // throws when bytes more would pass the cap
+    {
+        if (held + bytes > max_bytes) Past_cap();
+    }
+    [[noreturn]] static void Past_cap();
+    void Append_other(int number, int server, double time);
+
+    std::deque<double> line;
+    long long line_first = 0;
+    long long line_end = 0;  // kept beside the deque, whose size() costs more than a number
+    std::size_t held = 0;  // Bytes()
+    std::size_t max_bytes;
 };
 
 // Runs on every list operation of every event: the window lookup stays inline.
-inline Customer* Customer_list::Find(int number, const char* operation) const
+inline Customer* Customer_list::Find_node(int number) const
 {
     const unsigned long long offset = static_cast<unsigned long long>(number - window_base);
     if (offset < window_size) {
         if (Customer* node = ring[(ring_start + offset) & (ring.size() - 1)]) return node;
     }
-    return Find_elsewhere(number, operation);
+    return others.empty() ? nullptr : Find_other(number);
+}
+
+// A model's waiting customer joins the line: the one step every arrival to a
+// busy system takes, kept inline.
+inline void Customer_list::Append(int number, int server, double time)
+{
+    if (server == -1 && number == line_end && line_end != line_first) {
+        Check_room(line_bytes_each);
+        line.push_back(time);
+        ++line_end;
+        held += line_bytes_each;
+        return;
+    }
+    Append_other(number, server, time);
 }

@@ -129,7 +129,7 @@ void Q_base::Arrival(Customer_list& list)
     if (sys_n > sys_max) sys_max = sys_n;
 
     if (q_len > 0 || idle == 0) {
-        list.Append(new Customer(number, -1, now));
+        list.Append(number, -1, now);
         ++q_len;
         if (q_len == 1) q_head = number;
         q_area += (q_len - 1) * (now - t_q_last);
@@ -139,7 +139,7 @@ void Q_base::Arrival(Customer_list& list)
     }
     const int i = idle_servers.top();  // the lowest-numbered idle server
     idle_servers.pop();
-    list.Append(new Customer(number, i, now));
+    list.Append(number, i, now);
     Start_service(i, number);
     --idle;
     if (idle == 0) t_allbusy = now;

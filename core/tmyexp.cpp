@@ -234,6 +234,9 @@ void Tmyexp::Walk(int level)
 
 void Tmyexp::Combination()
 {
+    // Also polled here: a walk whose combinations make no run (no trials, or
+    // all of them invalid) may be as long as any.
+    if (Poll_stop()) throw Run_stopped(runs_made);
     const std::uint64_t combination = combination_index++;
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.

@@ -390,6 +390,14 @@ TEST_F(Batch, StopRequestClosesTheFileWithTheRunsMade)
     ASSERT_EQ(blocks[0].trials.size(), 3u);
     for (const std::vector<std::string>& trial : blocks[0].trials) EXPECT_EQ(trial.size(), blocks[0].labels.size());
     EXPECT_TRUE(messages.messages.empty());
+    // A walk that makes no run, over some 4e18 combinations, is stopped as well.
+    form.Edit35 = "0";
+    form.CheckBox10 = true, form.Edit17 = "1", form.Edit18 = "2147483647", form.Edit19 = "1";
+    form.CheckBox11 = true, form.Edit20 = "1", form.Edit21 = "2147483647", form.Edit22 = "1";
+    Request_stop();
+    EXPECT_THROW(Run(), Run_stopped);
+    Clear_stop_request();
+    EXPECT_EQ(File(), "");
 }
 
 TEST_F(Batch, ModelThatCannotBeAllocatedEndsTheBatch)

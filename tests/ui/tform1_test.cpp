@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "exp.h"
 #include "gantt_series.h"
+#include "line_cap.h"
 #include "look.h"
 #include "radio_group.h"
 #include "random.h"
@@ -96,6 +97,7 @@ private slots:
     void Error_box_leaves_the_window_usable_data();
     void Error_box_leaves_the_window_usable();
     void Allocation_failure_ends_only_the_click();
+    void Line_past_its_cap_ends_only_the_click();
     void Copy_cells_as_text_data();
     void Copy_cells_as_text();
     void Save_chart_as_bmp_data();
@@ -485,6 +487,27 @@ void TForm1_test::Allocation_failure_ends_only_the_click()
     QCOMPARE(messages.messages, std::vector<std::string>{"Memory Allocation Error!!!!"});
     QVERIFY(Find<QPushButton>(form, "Button1")->isEnabled());
     QCOMPARE(Find<QProgressBar>(form, "ProgressBar1")->value(), 0);
+}
+
+void TForm1_test::Line_past_its_cap_ends_only_the_click()
+{
+    Set_line_cap_bytes(64 * 1024);  // about 8000 waiting customers
+    Recording_sink messages;
+    TForm1 form(messages);
+    for (const auto& [name, text] : Texts{{"Edit1", "1"}, {"Edit2", "2"}, {"Edit3", "1"}, {"Edit6", "20000"}})
+        Type(form, name, text);
+    Find<QCheckBox>(form, "CheckBox1")->setChecked(true);  // allow the overload
+    Start(form);
+    QCOMPARE(messages.messages, std::vector<std::string>{"Memory Allocation Error!!!!"});
+    QVERIFY(Find<QPushButton>(form, "Button1")->isEnabled());
+    QCOMPARE(Find<QProgressBar>(form, "ProgressBar1")->value(), 0);
+
+    // The window goes on: a line that fits runs to its end.
+    Type(form, "Edit6", "2000");
+    Start(form);
+    Set_line_cap_bytes(0);
+    QCOMPARE(messages.messages.size(), size_t(1));
+    QCOMPARE(form.Results().Cell(1, 1), std::string("2000"));
 }
 
 void TForm1_test::Copy_cells_as_text_data()
