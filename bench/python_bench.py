@@ -1,5 +1,7 @@
-"""Speed of the Python package, as ratios to a baseline timed in the same run
-(the median of a few repetitions each):
+"""Speed of the Python package, as ratios to a baseline timed in the same run.
+Each figure and its baseline are timed in turns, a few times each, and the
+fastest time of each counts: on a shared machine that is the time least
+disturbed by other work.
 
 - sweep(workers=1) against tavrel-sim --streams independent --jobs 1, for
   the same 2000 runs (M/M/1, rho = 0.8, T = 10 000);
@@ -21,7 +23,7 @@ import time
 import tavrel
 from tavrel import _dask, _grid
 
-REPETITIONS = 3
+REPETITIONS = 5
 RUNS = 2000
 GRID = {"arrival_rate": [0.8]}
 FIXED = dict(service_rate=1.0, servers=1, service_order=1, end_time=10000)
@@ -29,13 +31,15 @@ SIM_OPTIONS = ["--seed", "7", "--batch", "--streams", "independent", "--lambda",
                "--k", "1", "--T", "10000", "--trials", str(RUNS)]
 
 
-def median_seconds(action):
-    times = []
+def fastest_seconds(action, baseline):
+    """The fastest times of action and of baseline, timed in turns."""
+    times, baseline_times = [], []
     for _ in range(REPETITIONS):
-        started = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - started)
-    return statistics.median(times)
+        for run, spent in ((action, times), (baseline, baseline_times)):
+            started = time.perf_counter()
+            run()
+            spent.append(time.perf_counter() - started)
+    return min(times), min(baseline_times)
 
 
 def report(name, seconds, baseline_name, baseline):
@@ -45,25 +49,25 @@ def report(name, seconds, baseline_name, baseline):
 def main(tavrel_sim):
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "sweep.txt")
-        sim = median_seconds(lambda: subprocess.run([tavrel_sim, *SIM_OPTIONS, "--jobs", "1", "--out", out],
-                                                    check=True))
-        python = median_seconds(lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, workers=1, **FIXED))
+        python, sim = fastest_seconds(
+            lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, workers=1, **FIXED),
+            lambda: subprocess.run([tavrel_sim, *SIM_OPTIONS, "--jobs", "1", "--out", out], check=True))
     report("sweep, workers=1", python, "tavrel-sim --jobs 1", sim)
 
     from dask.distributed import Client, LocalCluster
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
             Client(cluster) as client:
         client.run(lambda: __import__("tavrel"))  # the workers import the package before the clock runs
-        local = median_seconds(lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, workers=2, **FIXED))
-        remote = median_seconds(lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, client=client, **FIXED))
+        remote, local = fastest_seconds(lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, client=client, **FIXED),
+                                        lambda: tavrel.sweep(GRID, trials=RUNS, seed=7, workers=2, **FIXED))
         report("sweep on a 2-worker LocalCluster", remote, "sweep, workers=2", local)
 
         # Runs of almost no work, one per task: the time is the tasks' own.
         tasks = 400
         _, _, controls, settings = _grid.combinations({"end_time": [1]}, {"arrival_rate": 0.5})
-        one_per_task = median_seconds(lambda: _dask.run_on_client(client, controls, settings, tasks, 7, chunk_runs=1))
-        in_one_task = median_seconds(lambda: _dask.run_on_client(client, controls, settings, tasks, 7,
-                                                                 chunk_runs=tasks))
+        one_per_task, in_one_task = fastest_seconds(
+            lambda: _dask.run_on_client(client, controls, settings, tasks, 7, chunk_runs=1),
+            lambda: _dask.run_on_client(client, controls, settings, tasks, 7, chunk_runs=tasks))
         per_task = (one_per_task - in_one_task) / (tasks - 1)
         print(f"a Dask task's overhead: {per_task * 1e3:.2f} ms of wall time with 2 workers "
               f"({2 * per_task * 1e3:.2f} ms of a worker), {2 * per_task / _dask.CHUNK_SECONDS:.1%} of a "

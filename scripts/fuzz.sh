@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_GUI=OFF \
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_GUI=OFF -DTAVREL_PYTHON=OFF \
   -DBUILD_TESTING=OFF -DTAVREL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 for target in $(ls tests/fuzz/corpus); do

@@ -2,7 +2,7 @@
 import collections.abc
 import itertools
 
-from . import _settings
+from . import _settings, _tavrel
 
 
 def _values(name, values):
@@ -41,7 +41,7 @@ def combinations(grid, fixed):
         chosen.update(zip(names, combination))
         try:
             pairs = _settings.controls(chosen)
-            checked = _settings._tavrel.check(pairs)
+            checked = _tavrel.check(pairs)
         except (TypeError, ValueError) as error:
             raise type(error)(f"{error} (combination {len(rows)}: {_describe(names, combination)})") from None
         rows.append(combination)

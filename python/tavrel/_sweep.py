@@ -54,8 +54,6 @@ def sweep(grid, trials=10, seed=7, workers=None, client=None, **fixed):
     generator = fixed.pop("generator", "independent")
     if _settings.generator_name(generator) != "independent":
         raise ValueError("a sweep runs on independent streams only: generator must be 'independent'")
-    if "seed" in fixed:  # cannot happen through the signature; kept for **kwargs callers
-        raise TypeError("seed is given twice")
     trials = _count("trials", trials, 1)
     seed = _settings.check_seed(seed, "independent")
     if client is not None and workers is not None:
