@@ -33,8 +33,7 @@ struct Run_settings {
 // for a control name that does not exist or a value of the wrong kind.
 Form_texts Form_with(const std::vector<Control_setting>& settings);
 
-// The checks the window makes when a field is left (a rate of 0 or below, the
-// uniform bounds), then the single run's read-and-check path. Throws
+// The single run's read-and-check path, as START! and tavrel-sim take it. Throws
 // Setting_refused with the window's message, Convert_error for a text that is
 // not a number, Calc_error for a division by zero.
 Run_settings Check_settings(const Form_texts& form);
