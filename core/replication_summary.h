@@ -87,3 +87,19 @@ public:
     // A combination's last trial is done.
     virtual void Add_combination(const Combination_summary& combination) = 0;
 };
+
+// Keeps every combination's summary of a batch (the analysis page's copy).
+class Summary_collector : public Summary_sink {
+public:
+    void Start(const Analysis_settings& given) override
+    {
+        started = true;
+        settings = given;
+        combinations.clear();
+    }
+    void Add_combination(const Combination_summary& combination) override { combinations.push_back(combination); }
+
+    bool started = false;  // the batch accepted its settings and began
+    Analysis_settings settings;
+    std::vector<Combination_summary> combinations;
+};

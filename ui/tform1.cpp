@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "analysis_page.h"
 #include "batch_page.h"
 #include "checked_math.h"
 #include "controls.h"
@@ -84,9 +85,11 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     TabSheet1 = new Settings_page;
     TabSheet2 = new Results_page(*grid);
     TabSheet3 = new Batch_page;
+    TabSheet4 = new Analysis_page(messages);
     PageControl1->addTab(TabSheet1, QString::fromUtf8("設定"));
     PageControl1->addTab(TabSheet2, QString::fromUtf8("結果"));
     PageControl1->addTab(TabSheet3, QString::fromUtf8("実験"));
+    PageControl1->addTab(TabSheet4, tr("分析"));
     PageControl1->setCurrentWidget(TabSheet1);
     Place(PageControl1, 0, 16, 609, 409);
 
@@ -353,8 +356,11 @@ void TForm1::Single_run()
 void TForm1::Batch_start()
 {
     // Its messages are already shown when it returns, whatever the outcome.
+    // Whatever it summarised is on the analysis page, brought to the front,
+    // once it has begun: the student sees at once that it is over and what it found.
+    Summary_collector summaries;
     try {
-        ::Batch_start(Read_form(), table, messages, *batch_progress);
+        ::Batch_start(Read_form(), table, messages, *batch_progress, {}, &summaries);
     } catch (const Run_stopped& stopped) {
         messages.Show_message(
             tr("バッチ処理を中断しました。%1 回の試行を結果ファイルに書きました。").arg(stopped.runs_made).toStdString());
@@ -363,6 +369,9 @@ void TForm1::Batch_start()
         if (std::string(error.what()) != tmyexp_memory_error_text) throw;
         messages.Show_message(error.what());
     }
+    if (!summaries.started) return;
+    TabSheet4->Show_summaries(std::move(summaries.combinations), summaries.settings.precision.has_value());
+    PageControl1->setCurrentWidget(TabSheet4);
 }
 
 void TForm1::N1Click() { Copy_chart(*TabSheet2->Chart1); }

@@ -1,4 +1,4 @@
-// The main window: settings, results and batch pages, the progress bar and START!.
+// The main window: settings, results, batch and analysis pages, the progress bar and START!.
 #pragma once
 #include "form_texts.h"
 #include "result_table.h"
@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+class Analysis_page;
 class Batch_page;
 class QCustomPlot;
 class QLabel;
@@ -102,6 +103,7 @@ private:
     Settings_page* TabSheet1;
     Results_page* TabSheet2;
     Batch_page* TabSheet3;
+    Analysis_page* TabSheet4;
     QProgressBar* ProgressBar1;
     QPushButton* Button1;
     QLabel* Label18;

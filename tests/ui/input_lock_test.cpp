@@ -69,9 +69,11 @@ void Input_lock_test::Input_during_a_click_is_dropped_data()
 {
     QTest::addColumn<bool>("batch");
     QTest::addColumn<QString>("end_time");
-    QTest::addColumn<int>("page");  // in front afterwards: the batch page unless a run showed its results
+    // In front afterwards: the batch page unless a run showed its results, or
+    // a batch (here stopped by Escape) its summary.
+    QTest::addColumn<int>("page");
     QTest::newRow("single run") << false << "1000" << 1;
-    QTest::newRow("batch") << true << "1000" << 2;
+    QTest::newRow("batch") << true << "1000" << 3;
     QTest::newRow("single run refused by a check") << false << "0.5" << 2;
 }
 

@@ -1,11 +1,14 @@
-// Writes the three pages of the window after a default run as PNG files into
-// the folder given, for the README.
+// Writes the pages of the window after a default run, and the analysis page
+// after a batch sweeping lambda, as PNG files into the folder given, for the README.
 #include "random.h"
 #include "recording_sink.h"
 #include "tform1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -39,6 +42,15 @@ int main(int argc, char* argv[])
     QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
     QApplication::processEvents();
     if (!save(1, "results-page.png") || !save(2, "batch-page.png")) return 1;
+    // The default lambda row (0.1 ... 0.8) on four exponential servers: M/M/4, with its theory.
+    const QTemporaryDir scratch;
+    form.findChild<QCheckBox*>("CheckBox3")->setChecked(true);
+    form.findChild<QCheckBox*>("CheckBox5")->setChecked(true);
+    form.findChild<QLineEdit*>("Edit10")->setText("1");
+    form.findChild<QLineEdit*>("Edit36")->setText(scratch.filePath("Tavrel_data.txt"));
+    QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!save(3, "analysis-page.png")) return 1;
     for (const std::string& text : messages.messages) std::fprintf(stderr, "message: %s\n", text.c_str());
     for (const std::string& text : messages.errors) std::fprintf(stderr, "error: %s\n", text.c_str());
     return messages.messages.empty() && messages.errors.empty() ? 0 : 1;
