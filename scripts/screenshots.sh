@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes docs/*.png, the README's pictures of the three pages after a default
+# Remakes docs/*.png, the README's pictures of the pages after a default
 # run, headless (Qt's offscreen platform). BUILD_DIR picks the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
