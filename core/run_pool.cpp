@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "message_sink.h"
 #include "philox_generator.h"
+#include "stop_request.h"
 
 #include <memory>
 #include <new>
@@ -79,6 +80,12 @@ Run_outcome Run_pool::Take(const std::function<void()>& finished)
 
 void Run_pool::Work()
 {
+    // A run still going when the pool closes (an earlier run failed, the
+    // batch was stopped) is of no more use: it ends at its next stop poll.
+    const std::function<void()> end_when_closing = [this] {
+        if (closing.load(std::memory_order_relaxed)) throw Run_stopped();
+    };
+    const Stop_poll_scope scope(end_when_closing);
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         work_ready.wait(lock, [this] { return closing || next_start < runs.size(); });

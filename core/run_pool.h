@@ -4,6 +4,7 @@
 #include "exp.h"
 #include "result_table.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,7 +28,8 @@ class Run_pool {
 public:
     // jobs threads (at least 1), drawing from the streams of seed.
     Run_pool(int jobs, std::uint64_t seed);
-    // Drops the runs not yet started and waits for those in progress.
+    // Drops the runs not yet started and ends those in progress at their
+    // next stop poll.
     ~Run_pool();
     Run_pool(const Run_pool&) = delete;
     Run_pool& operator=(const Run_pool&) = delete;
@@ -61,6 +63,6 @@ private:
     std::deque<Slot> runs;               // oldest first; only this deque's owner pops
     std::size_t next_start = 0;          // slot index of the next run to start
     int finished_unreported = 0;
-    bool closing = false;
+    std::atomic<bool> closing{false};  // set under the mutex; read also by the runs' stop polls
     std::vector<std::thread> workers;
 };
