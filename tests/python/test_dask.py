@@ -34,7 +34,8 @@ def test_chunks_carry_at_least_the_least_work_and_cover_every_run_once():
 
 
 def test_the_cluster_gives_the_local_frame_row_for_row(client):
-    grid = {"end_time": [2000, 6000], "servers": [1, 2]}
+    # About half a second of work in all, so that it is split into several chunks however fast the machine.
+    grid = {"end_time": [40000, 120000], "servers": [1, 2]}
     with distributed.get_task_stream(client) as tasks:
         remote = tavrel.sweep(grid, trials=30, seed=5, client=client, arrival_rate=0.8, service_rate=1.0)
     local = tavrel.sweep(grid, trials=30, seed=5, workers=2, arrival_rate=0.8, service_rate=1.0)
@@ -45,7 +46,8 @@ def test_the_cluster_gives_the_local_frame_row_for_row(client):
 
 
 def test_a_worker_killed_in_the_middle_changes_no_row(client):
-    settings = dict(trials=150, seed=11, end_time=30000, **MM1)  # about 2 s of work on one core
+    # Several seconds of work on one core, so the sweep is still under way when a worker is killed.
+    settings = dict(trials=600, seed=11, end_time=100000, **MM1)
     pids = client.run(os.getpid)
     outcome = {}
 
@@ -75,7 +77,10 @@ def test_a_worker_killed_in_the_middle_changes_no_row(client):
 
 
 def test_a_bad_argument_is_refused_before_anything_is_sent(client):
+    # The scheduler may still report tasks of an earlier test that ended just before this one.
+    sent_after = time.time()
     with distributed.get_task_stream(client) as tasks:
         with pytest.raises(ValueError, match="1≦sにしてください"):
             tavrel.sweep({"servers": [4, 0]}, client=client)
-    assert tasks.data == []
+    started = [task for task in tasks.data if any(step["start"] >= sent_after for step in task["startstops"])]
+    assert started == []
