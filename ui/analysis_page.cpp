@@ -26,6 +26,7 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -62,6 +63,12 @@ QLabel* Make_caption(QWidget* parent, const char* name, const QString& caption)
     return label;
 }
 
+// The width a caption needs: its place in the Japanese window, or more when its text is longer.
+int Caption_width(const QLabel* caption, int japanese_width)
+{
+    return std::max(japanese_width, caption->sizeHint().width());
+}
+
 // A text file a user named cannot be read whole: a message, not a crash.
 constexpr qint64 largest_result_file = 1LL << 30;
 
@@ -75,18 +82,22 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
     Set_panel_colour(this, colours::clBtnFace);
     setAutoFillBackground(true);
 
+    // A caption longer than its Japanese one (in English) takes room from the
+    // selector after it, whose right edge stays put.
     Label32 = Make_caption(this, "Label32", tr("指標"));
-    Place(Label32, 8, 8, 30, 18);
+    const int measure_caption = Caption_width(Label32, 30);
+    Place(Label32, 8, 8, measure_caption, 18);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setFont(Gothic(12));
-    Place(ComboBox1, 40, 6, 130, 22);
+    Place(ComboBox1, 10 + measure_caption, 6, 160 - measure_caption, 22);
     Label33 = Make_caption(this, "Label33", tr("横軸"));
-    Place(Label33, 178, 8, 30, 18);
+    const int axis_caption = Caption_width(Label33, 30);
+    Place(Label33, 178, 8, axis_caption, 18);
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->setFont(Gothic(12));
-    Place(ComboBox2, 210, 6, 70, 22);
+    Place(ComboBox2, 180 + axis_caption, 6, 100 - axis_caption, 22);
     Button4 = Make_button(this, "Button4", tr("開く..."));
     Place(Button4, 290, 5, 70, 24);
     Button5 = Make_button(this, "Button5", tr("PNG保存"));
@@ -120,19 +131,26 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Place(StringGrid2, 4, 236, 592, 112);
 
+    // A caption longer than its Japanese one moves what follows it to the right;
+    // the row has room up to the copy button.
     Label34 = Make_caption(this, "Label34", tr("信頼水準"));
-    Place(Label34, 8, 356, 56, 18);
+    const int confidence_caption = Caption_width(Label34, 56);
+    Place(Label34, 8, 356, confidence_caption, 18);
     Edit37 = Make_edit(this, "Edit37", Gothic(12));
-    Place(Edit37, 66, 353, 50, 22);
+    const int shift1 = confidence_caption - 56;
+    Place(Edit37, 66 + shift1, 353, 50, 22);
     Label35 = Make_caption(this, "Label35", tr("精度"));
-    Place(Label35, 128, 356, 32, 18);
+    const int precision_caption = Caption_width(Label35, 32);
+    Place(Label35, 128 + shift1, 356, precision_caption, 18);
     Edit38 = Make_edit(this, "Edit38", Gothic(12));
     Edit38->setPlaceholderText(tr("なし"));
-    Place(Edit38, 162, 353, 50, 22);
+    const int shift2 = shift1 + precision_caption - 32;
+    Place(Edit38, 162 + shift2, 353, 50, 22);
     Label36 = Make_caption(this, "Label36", tr("ウォームアップ"));
-    Place(Label36, 226, 356, 90, 18);
+    const int warmup_caption = Caption_width(Label36, 90);
+    Place(Label36, 226 + shift2, 356, warmup_caption, 18);
     Edit39 = Make_edit(this, "Edit39", Gothic(12));
-    Place(Edit39, 318, 353, 60, 22);
+    Place(Edit39, 318 + shift2 + warmup_caption - 90, 353, 60, 22);
     Button8 = Make_button(this, "Button8", tr("コピー"));
     Place(Button8, 524, 352, 72, 24);
 
@@ -172,6 +190,10 @@ void Analysis_page::Show_summaries(std::vector<Combination_summary> shown, bool 
     summaries = std::move(shown);
     reached = with_reached;
     model->Set_summaries(&summaries, reached);
+    // Column headers are whole words in either language (the English "Combination" is the widest).
+    QHeaderView* header = StringGrid2->horizontalHeader();
+    for (int column = 0; column < model->columnCount(); ++column)
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
 
     // The selectors are refilled without drawing once per item.
     const QSignalBlocker block_measure(ComboBox1);
