@@ -77,7 +77,11 @@ Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::fun
     while (!runs.front().done) {
         Report(lock, finished);
         if (runs.front().done) break;
-        if (!stop && next_start < runs.size()) {
+        // Only a pool without threads has this thread make runs. Where both
+        // do, this one frees what the others' runs left, and its allocator
+        // then hands that memory to its own runs, whose busiest values come to
+        // share cache lines with another thread's: each run slows the other.
+        if (workers.empty()) {
             Make_next(lock);
             continue;
         }
@@ -145,7 +149,8 @@ void Run_pool::Make_next(std::unique_lock<std::mutex>& lock)
     ++finished_unreported;
     // The taker is woken once the oldest run is done and the threads are
     // about to run out of queued runs: it then takes every run done and
-    // queues more in one go, rather than being woken for every run.
+    // queues more in one go. Woken for every run, it would cost the threads
+    // a system call each, and on an idle core the wake-up itself.
     if (taker_waiting && runs.front().done && runs.size() - next_start <= workers.size()) run_done.notify_one();
 }
 

@@ -28,10 +28,11 @@ struct Run_outcome {
 
 class Run_pool {
 public:
-    // Starts threads worker threads (none is allowed: Take then makes every
-    // run). With independent streams a run draws from the Philox stream of
-    // (seed, its run index); with sequential ones every run draws from the
-    // 15-bit generator seeded with seed, as a single run of tavrel-sim does.
+    // Starts threads worker threads. With none, Take makes every run on the
+    // calling thread. With independent streams a run draws from the Philox
+    // stream of (seed, its run index); with sequential ones every run draws
+    // from the 15-bit generator seeded with seed, as a single run of
+    // tavrel-sim does.
     Run_pool(int threads, std::uint64_t seed, Streams streams = Streams::independent);
     // Drops the runs not yet started and ends those in progress at their
     // next stop poll.
@@ -45,16 +46,15 @@ public:
     // Runs queued and not yet taken back.
     int Waiting() const { return static_cast<int>(runs.size()); }
 
-    // Returns what the oldest run not yet taken back left, once it is done.
-    // Until then the calling thread makes the oldest queued run no thread has
-    // started, and waits only when there is none: it counts as one of the
-    // threads, and no thread is woken for every run. finished is called on
-    // this thread once for every run that finished, in the order they finish,
-    // in bunches.
+    // Waits for the oldest run not yet taken back and returns what it left;
+    // without threads it makes the run itself. finished is called on this
+    // thread once for every run that finished, in the order they finished.
+    // While the threads have queued runs to start, this thread is left asleep
+    // and the runs done meanwhile are reported and taken in one go: it is
+    // woken once in many runs, not for each.
     Run_outcome Take(const std::function<void()>& finished);
 
-    // The same, but the calling thread makes no run (the pool needs a thread
-    // of its own): it waits, asking stop every few milliseconds, and throws
+    // The same, asking stop every few milliseconds while it waits; throws
     // Run_stopped once stop says yes. For a caller that must stay free to
     // answer what reaches it alone, such as Python's signals.
     Run_outcome Take(const std::function<void()>& finished, const std::function<bool()>& stop);
@@ -77,7 +77,7 @@ private:
     const Streams streams;
     std::mutex mutex;
     std::condition_variable work_ready;  // a run was queued, or the pool is closing
-    std::condition_variable run_done;    // the oldest run is done and worth taking now
+    std::condition_variable run_done;    // the oldest run is done, and the threads are about to need more
     std::deque<Slot> runs;               // oldest first; only this deque's owner pops
     std::size_t next_start = 0;          // slot index of the next run to start
     int finished_unreported = 0;

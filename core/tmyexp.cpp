@@ -182,8 +182,9 @@ void Tmyexp::Walk_and_write()
 {
     combination_index = 0;
     if (streams.streams == Streams::sequential) return Walk(0);
-    // This thread makes runs too while it waits for one to write: jobs threads in all.
-    pool = std::make_unique<Run_pool>(streams.jobs - 1, streams.seed);
+    // One job is made on this thread, between the writes; more are as many
+    // threads of the pool, while this one writes.
+    pool = std::make_unique<Run_pool>(streams.jobs == 1 ? 0 : streams.jobs, streams.seed);
     try {
         Walk(0);
     } catch (const Run_stopped&) {

@@ -39,16 +39,15 @@ void Expect_same_run(const Run_outcome& outcome, const Direct_run& direct)
     EXPECT_EQ(outcome.measures.arrivals, direct.measures.arrivals);
 }
 
-// Whatever the number of threads and however the taker waits, run i comes back
-// i-th, as the run of its stream would be made directly, and every run is
-// counted once as finished.
+// Whatever the number of threads (none: the taker makes the runs) and however
+// the taker waits, run i comes back i-th, as the run of its stream would be
+// made directly, and every run is counted once as finished.
 TEST(Run_pool, HandsRunsBackInTheirOrderWithTheirOwnStreams)
 {
     const std::uint64_t seed = 0xFEDCBA9876543210ull;
     const int runs = 24;
     for (int threads : {0, 1, 3}) {
         for (bool taker_waits : {false, true}) {
-            if (taker_waits && threads == 0) continue;  // a waiting taker needs a thread to make the runs
             SCOPED_TRACE(::testing::Message() << threads << " threads, taker waits " << taker_waits);
             Run_pool pool(threads, seed);
             int finished = 0;
