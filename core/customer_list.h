@@ -28,13 +28,15 @@ private:
 // is the first node whose number is n. An operation that does not find its
 // customer throws Fatal_error with "指定されたデータがありません(<operation>)！".
 //
-// The list is kept in two parts. In front, nodes: every customer in service
-// and anything out of the ordinary. Behind them, the line: waiting customers
-// numbered one after another (n, n + 1, n + 2, ...), of whom only the arrival
-// times are stored, 8 bytes each. Served first come first served, a model's
-// list is always a few nodes (one per busy server) and then such a line, so a
+// The list is kept in three parts. In front, nodes: anything out of the
+// ordinary. Behind them, the customers in service, numbered one after another
+// with gaps where one has left, each stored as its arrival time and server.
+// Last, the line: waiting customers numbered one after another (n, n + 1,
+// n + 2, ...), of whom only the arrival times are stored, 8 bytes each.
+// Served first come first served, a model's list is always such customers in
+// service and then such a line, so an event costs a few indexed steps and a
 // line of millions costs its times and nothing more. An operation that breaks
-// the pattern turns the affected part of the line into nodes first.
+// the pattern turns the affected parts into nodes first.
 class Customer_list {
 public:
     // max_bytes caps what the customers may take (the line's times and the
@@ -60,6 +62,7 @@ public:
     // What the customers take now, as counted against the cap.
     std::size_t Bytes() const { return held; }
 
+    // A customer in service counts as a node, whichever part holds it.
     static constexpr std::size_t line_bytes_each = sizeof(double);
     static constexpr std::size_t node_bytes_each = sizeof(Customer) + sizeof(Customer*);  // node and its slot
 
@@ -95,13 +98,35 @@ private:
     void Grow_window(std::size_t size);
     std::unordered_map<int, Customer*> others;
 
-    // --- the line behind the nodes: the arrival times of the customers
-    // numbered line_first ... line_end - 1, all waiting (server -1)
+    // --- behind the nodes, the customers in service numbered served_first ...
+    // served_end - 1, a gap (server -1) for each who has left; the first is
+    // never a gap
+    struct In_service {
+        double time;  // arrival time
+        int server;   // >= 0; -1 for a gap
+    };
+    In_service* Find_served(int number);
+    const In_service* Find_served(int number) const { return const_cast<Customer_list*>(this)->Find_served(number); }
+    void Leave_service(In_service* customer);
+    bool Into_service(int number, int server, double time);
+    void Push_served(int number, int server, double time);
+    void Nodes_from_served();  // every customer in service becomes a node, in order
+
+    std::deque<In_service> served;
+    long long served_first = 0;
+    long long served_end = 0;
+
+    // --- the line behind them: the arrival times of the customers numbered
+    // line_first ... line_end - 1, all waiting (server -1)
     bool In_line(int number) const { return number >= line_first && number < line_end; }
     bool Into_line(int number, int server, double time);
     Customer* Del_from_line(int number);
-    void Nodes_through(long long number);  // the line's front up to number becomes nodes
+    void Nodes_through(long long number);  // the line's front up to number becomes nodes, after those in service
     void Node_from_front(int server);
+    void Serve_from_front(int server);  // the line's first goes into service
+    void Change_other(int number, int server);
+    void Del_other(int number);
+    [[noreturn]] static void Missing(const char* operation);
     void Check_room(std::size_t bytes) const  // throws when bytes more would pass the cap
     {
         if (held + bytes > max_bytes) Past_cap();
@@ -126,8 +151,29 @@ inline Customer* Customer_list::Find_node(int number) const
     return others.empty() ? nullptr : Find_other(number);
 }
 
-// A model's waiting customer joins the line: the one step every arrival to a
-// busy system takes, kept inline.
+inline Customer_list::In_service* Customer_list::Find_served(int number)
+{
+    const unsigned long long offset = static_cast<unsigned long long>(number - served_first);
+    if (offset >= static_cast<unsigned long long>(served_end - served_first)) return nullptr;
+    In_service* customer = &served[static_cast<std::size_t>(offset)];
+    return customer->server >= 0 ? customer : nullptr;
+}
+
+inline void Customer_list::Leave_service(In_service* customer)
+{
+    customer->server = -1;
+    held -= node_bytes_each;
+    while (served_first != served_end && served.front().server < 0) {  // the first is never a gap
+        served.pop_front();
+        ++served_first;
+    }
+}
+
+// The steps every event of a model takes stay inline, each trying the
+// model's pattern first: lookups go in list order, nodes, those in service,
+// then the line, so a number held twice is found where it comes first.
+
+// A model's waiting customer joins the line.
 inline void Customer_list::Append(int number, int server, double time)
 {
     if (server == -1 && number == line_end && line_end != line_first) {
@@ -138,4 +184,41 @@ inline void Customer_list::Append(int number, int server, double time)
         return;
     }
     Append_other(number, server, time);
+}
+
+// The head of the line going into service is the model's one use.
+inline void Customer_list::Change(int number, int server)
+{
+    if (server >= 0 && number == line_first && line_first != line_end && !Find_node(number) && !Find_served(number)) {
+        Serve_from_front(server);
+        return;
+    }
+    Change_other(number, server);
+}
+
+// A customer in service leaving is the model's one use.
+inline void Customer_list::Del(int number)
+{
+    if (!Find_node(number)) {
+        if (In_service* customer = Find_served(number)) {
+            Leave_service(customer);
+            return;
+        }
+    }
+    Del_other(number);
+}
+
+inline int Customer_list::Search_q() const
+{
+    if (wait_head) return wait_head->number;  // no one in service waits, and the line comes last
+    if (line_end != line_first) return static_cast<int>(line_first);
+    Missing("Search_q");
+}
+
+inline double Customer_list::Search(int number) const
+{
+    if (const Customer* node = Find_node(number)) return node->time;
+    if (const In_service* customer = Find_served(number)) return customer->time;
+    if (!In_line(number)) Missing("Search");
+    return number == line_first ? line.front() : line[static_cast<std::size_t>(number - line_first)];
 }
