@@ -79,10 +79,7 @@ bool Customer_list::Into_line(int number, int server, double time)
     if (line_end != line_first && !extends_line) Nodes_through(line_end - 1);
     if (server != -1) return false;
     Check_room(line_bytes_each);
-    if (line_end == line_first) line_first = line_end = number;  // the line was empty
-    line.push_back(time);
-    ++line_end;
-    held += line_bytes_each;
+    Join_line(number, time);
     return true;
 }
 
@@ -92,39 +89,30 @@ bool Customer_list::Into_service(int number, int server, double time)
 {
     if (server < 0) return false;
     Check_room(node_bytes_each);
-    Push_served(number, server, time);
-    return true;
-}
-
-// Behind those in service, who must be followed by no line.
-void Customer_list::Push_served(int number, int server, double time)
-{
     if (served_end != served_first && number != served_end) Nodes_from_served();  // not the next number
-    if (served_end == served_first) served_first = served_end = number;
-    served.push_back({time, server});
-    ++served_end;
-    held += node_bytes_each;
-}
-
-void Customer_list::Serve_from_front(int server)
-{
-    Push_served(static_cast<int>(line_first), server, line.front());
-    line.pop_front();
-    ++line_first;
-    held -= line_bytes_each;
+    Join_served(number, server, time);
+    return true;
 }
 
 void Customer_list::Nodes_from_served()
 {
     while (served_first != served_end) {
-        const In_service customer = served.front();
+        const In_service customer = Served_slot(0);
         if (customer.server >= 0) {  // not a gap
             Link_node(New_node(static_cast<int>(served_first), customer.server, customer.time));
             held -= node_bytes_each;  // counted again by Link_node
         }
-        served.pop_front();
-        ++served_first;
+        Drop_first_served();
     }
+}
+
+void Customer_list::Grow_served()
+{
+    std::vector<In_service> wider(served.empty() ? 16 : 2 * served.size());
+    const long long count = served_end - served_first;
+    for (long long n = 0; n < count; ++n) wider[static_cast<std::size_t>(n)] = Served_slot(n);
+    served.swap(wider);
+    served_start = 0;
 }
 
 void Customer_list::Change_other(int number, int server)
@@ -186,6 +174,13 @@ Customer* Customer_list::Del_from_line(int number)
     }
     held -= line_bytes_each;
     return nullptr;
+}
+
+// Search of a customer in the line behind its first.
+double Customer_list::Search_other(int number) const
+{
+    if (!In_line(number)) Missing("Search");
+    return line[static_cast<std::size_t>(number - line_first)];
 }
 
 void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One customer in the run's list. Lookups by number and the first waiting
@@ -105,27 +106,41 @@ private:
         double time;  // arrival time
         int server;   // >= 0; -1 for a gap
     };
-    In_service* Find_served(int number);
-    const In_service* Find_served(int number) const { return const_cast<Customer_list*>(this)->Find_served(number); }
+    const In_service* Find_served(int number) const;  // null when not in service here
+    In_service* Find_served(int number) { return const_cast<In_service*>(std::as_const(*this).Find_served(number)); }
     void Leave_service(In_service* customer);
     bool Into_service(int number, int server, double time);
-    void Push_served(int number, int server, double time);
+    void Join_served(int number, int server, double time);  // none in service, or the last is number - 1
     void Nodes_from_served();  // every customer in service becomes a node, in order
 
-    std::deque<In_service> served;
+    std::vector<In_service> served;  // a ring, its size a power of two
+    std::size_t served_start = 0;    // slot of served_first
     long long served_first = 0;
     long long served_end = 0;
+    const In_service& Served_slot(long long offset) const
+    {
+        return served[(served_start + offset) & (served.size() - 1)];
+    }
+    In_service& Served_slot(long long offset) { return served[(served_start + offset) & (served.size() - 1)]; }
+    void Drop_first_served()
+    {
+        served_start = (served_start + 1) & (served.size() - 1);
+        ++served_first;
+    }
+    void Grow_served();  // twice the slots, the customers kept in order
 
     // --- the line behind them: the arrival times of the customers numbered
     // line_first ... line_end - 1, all waiting (server -1)
     bool In_line(int number) const { return number >= line_first && number < line_end; }
     bool Into_line(int number, int server, double time);
+    void Join_line(int number, double time);  // no line, or its last is number - 1
     Customer* Del_from_line(int number);
     void Nodes_through(long long number);  // the line's front up to number becomes nodes, after those in service
     void Node_from_front(int server);
     void Serve_from_front(int server);  // the line's first goes into service
     void Change_other(int number, int server);
     void Del_other(int number);
+    double Search_other(int number) const;
     [[noreturn]] static void Missing(const char* operation);
     void Check_room(std::size_t bytes) const  // throws when bytes more would pass the cap
     {
@@ -151,39 +166,66 @@ inline Customer* Customer_list::Find_node(int number) const
     return others.empty() ? nullptr : Find_other(number);
 }
 
-inline Customer_list::In_service* Customer_list::Find_served(int number)
+inline const Customer_list::In_service* Customer_list::Find_served(int number) const
 {
     const unsigned long long offset = static_cast<unsigned long long>(number - served_first);
     if (offset >= static_cast<unsigned long long>(served_end - served_first)) return nullptr;
-    In_service* customer = &served[static_cast<std::size_t>(offset)];
-    return customer->server >= 0 ? customer : nullptr;
+    const In_service& customer = Served_slot(static_cast<long long>(offset));
+    return customer.server >= 0 ? &customer : nullptr;
 }
 
 inline void Customer_list::Leave_service(In_service* customer)
 {
     customer->server = -1;
     held -= node_bytes_each;
-    while (served_first != served_end && served.front().server < 0) {  // the first is never a gap
-        served.pop_front();
-        ++served_first;
-    }
+    while (served_first != served_end && Served_slot(0).server < 0) Drop_first_served();  // the first is never a gap
 }
 
 // The steps every event of a model takes stay inline, each trying the
 // model's pattern first: lookups go in list order, nodes, those in service,
 // then the line, so a number held twice is found where it comes first.
 
-// A model's waiting customer joins the line.
+inline void Customer_list::Join_line(int number, double time)
+{
+    if (line_end == line_first) line_first = line_end = number;
+    line.push_back(time);
+    ++line_end;
+    held += line_bytes_each;
+}
+
+inline void Customer_list::Join_served(int number, int server, double time)
+{
+    if (served_end == served_first) served_first = served_end = number;
+    if (static_cast<std::size_t>(served_end - served_first) == served.size()) Grow_served();
+    Served_slot(served_end - served_first) = {time, server};
+    ++served_end;
+    held += node_bytes_each;
+}
+
+// A model's customer joins the line, or those in service while there is no line.
 inline void Customer_list::Append(int number, int server, double time)
 {
-    if (server == -1 && number == line_end && line_end != line_first) {
+    const bool no_line = line_end == line_first;
+    if (server == -1 && (no_line || number == line_end)) {
         Check_room(line_bytes_each);
-        line.push_back(time);
-        ++line_end;
-        held += line_bytes_each;
+        Join_line(number, time);
+        return;
+    }
+    if (server >= 0 && no_line && (served_end == served_first || number == served_end)) {
+        Check_room(node_bytes_each);
+        Join_served(number, server, time);
         return;
     }
     Append_other(number, server, time);
+}
+
+inline void Customer_list::Serve_from_front(int server)
+{
+    if (served_end != served_first && line_first != served_end) Nodes_from_served();  // not the next number
+    Join_served(static_cast<int>(line_first), server, line.front());
+    line.pop_front();
+    ++line_first;
+    held -= line_bytes_each;
 }
 
 // The head of the line going into service is the model's one use.
@@ -219,6 +261,6 @@ inline double Customer_list::Search(int number) const
 {
     if (const Customer* node = Find_node(number)) return node->time;
     if (const In_service* customer = Find_served(number)) return customer->time;
-    if (!In_line(number)) Missing("Search");
-    return number == line_first ? line.front() : line[static_cast<std::size_t>(number - line_first)];
+    if (number == line_first && line_first != line_end) return line.front();
+    return Search_other(number);
 }

@@ -1,5 +1,6 @@
 // The queue model: Q_params, one simulation run Q_base, and what it reports to.
 #pragma once
+#include "departure_queue.h"
 #include "generator.h"
 #include "message_sink.h"
 #include "q_view.h"
@@ -143,22 +144,10 @@ public:
     int lost_before;
 
 private:
-    void Start_service(int i, int number);
+    void Start_service(int i, int number);  // the caller queues its departure
     void Draw_event(int p);
 
-    // Busy servers by departure: earliest first, the highest index first among
-    // equal times, which is the order Next_event's scan gives.
-    struct Departure_key {
-        double time;
-        int server;
-    };
-    struct Later_departure {
-        bool operator()(const Departure_key& x, const Departure_key& y) const
-        {
-            return x.time > y.time || (x.time == y.time && x.server < y.server);
-        }
-    };
-    std::priority_queue<Departure_key, std::vector<Departure_key>, Later_departure> next_departure;
+    Departure_queue next_departure;  // the busy servers
     std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
 
     Generator generator;

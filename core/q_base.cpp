@@ -14,10 +14,12 @@ namespace {
 
 const char* const too_many_customers_text = "客数が上限(2147483647人)を超えました";
 
+[[noreturn]] void Too_many_customers() { throw Calc_error(too_many_customers_text); }
+
 // Counts customers; a run long enough to pass the int range is an error, not a wrap.
-void Count_one(int& counter)
+inline void Count_one(int& counter)
 {
-    if (counter == std::numeric_limits<int>::max()) throw Calc_error(too_many_customers_text);
+    if (counter == std::numeric_limits<int>::max()) Too_many_customers();
     ++counter;
 }
 
@@ -46,9 +48,7 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
         std::vector<int> all_idle(n);
         std::iota(all_idle.begin(), all_idle.end(), 0);  // ascending: already a heap
         idle_servers = decltype(idle_servers)(std::greater<int>(), std::move(all_idle));
-        std::vector<Departure_key> departures;
-        departures.reserve(n);
-        next_departure = decltype(next_departure)(Later_departure(), std::move(departures));
+        next_departure.Reserve(n);
     } catch (const std::bad_alloc&) {
         throw Fatal_error(memory_error_text);
     }
@@ -79,7 +79,7 @@ int Q_base::Next_event() const
     }
     // A departure wins a tie with the arrival and with the horizon; of equal
     // departures the highest-numbered server goes first (the heap's order).
-    if (!next_departure.empty() && next_departure.top().time <= best) result = next_departure.top().server + 1;
+    if (!next_departure.Empty() && next_departure.Earliest().time <= best) result = next_departure.Earliest().server + 1;
     return result;
 }
 
@@ -107,7 +107,6 @@ void Q_base::Start_service(int i, int number)
     srv_cust[i] = number;
     dep_time[i] = Checked(Srv_time() + now);
     start_time[i] = now;
-    next_departure.push({dep_time[i], i});
 }
 
 void Q_base::Arrival(Customer_list& list)
@@ -141,6 +140,7 @@ void Q_base::Arrival(Customer_list& list)
     idle_servers.pop();
     list.Append(number, i, now);
     Start_service(i, number);
+    next_departure.Push({dep_time[i], i});
     --idle;
     if (idle == 0) t_allbusy = now;
 }
@@ -166,7 +166,6 @@ void Q_base::Departure(int j, Customer_list& list)
     ++idle;
     srv_cust[i] = 0;
     busy_sum[i] += now - start_time[i];
-    next_departure.pop();  // server i was the earliest departure
 
     if (q_len > 0) {
         --idle;
@@ -182,10 +181,12 @@ void Q_base::Departure(int j, Customer_list& list)
         // With a line every other server is busy, so the one just freed is
         // the lowest-numbered idle server.
         Start_service(i, q_head);
+        next_departure.Replace_earliest({dep_time[i], i});  // server i was the earliest departure
         list.Change(q_head, i);
         if (q_len > 0) q_head = list.Search_q();
         return;
     }
+    next_departure.Pop_earliest();  // server i was the earliest departure
     if (idle == 1) allbusy_sum += now - t_allbusy;  // the all-busy period has just ended
     idle_servers.push(i);
 }
@@ -229,8 +230,7 @@ void Q_base::Draw_event(int p)
 void Q_base::Run(bool flag)
 {
     // Compared, not Checked: an expectation beyond the double range is simply too many.
-    if (T / arr_mean > std::numeric_limits<int>::max() + expected_arrivals_margin)
-        throw Calc_error(too_many_customers_text);
+    if (T / arr_mean > std::numeric_limits<int>::max() + expected_arrivals_margin) Too_many_customers();
     Customer_list list;
     int a = 0;
     int p = 0;  // line length before the event, where the step curve starts
