@@ -112,6 +112,7 @@ void Customer_list::Grow_served()
     const long long count = served_end - served_first;
     for (long long n = 0; n < count; ++n) wider[static_cast<std::size_t>(n)] = Served_slot(n);
     served.swap(wider);
+    served_mask = served.size() - 1;
     served_start = 0;
 }
 

@@ -114,17 +114,15 @@ private:
     void Nodes_from_served();  // every customer in service becomes a node, in order
 
     std::vector<In_service> served;  // a ring, its size a power of two
+    std::size_t served_mask = 0;     // its size - 1
     std::size_t served_start = 0;    // slot of served_first
     long long served_first = 0;
     long long served_end = 0;
-    const In_service& Served_slot(long long offset) const
-    {
-        return served[(served_start + offset) & (served.size() - 1)];
-    }
-    In_service& Served_slot(long long offset) { return served[(served_start + offset) & (served.size() - 1)]; }
+    const In_service& Served_slot(long long offset) const { return served[(served_start + offset) & served_mask]; }
+    In_service& Served_slot(long long offset) { return served[(served_start + offset) & served_mask]; }
     void Drop_first_served()
     {
-        served_start = (served_start + 1) & (served.size() - 1);
+        served_start = (served_start + 1) & served_mask;
         ++served_first;
     }
     void Grow_served();  // twice the slots, the customers kept in order
@@ -159,6 +157,7 @@ private:
 // Runs on every list operation of every event: the window lookup stays inline.
 inline Customer* Customer_list::Find_node(int number) const
 {
+    if (tail == &head) return nullptr;  // no nodes, as in a model's list
     const unsigned long long offset = static_cast<unsigned long long>(number - window_base);
     if (offset < window_size) {
         if (Customer* node = ring[(ring_start + offset) & (ring.size() - 1)]) return node;
@@ -196,7 +195,7 @@ inline void Customer_list::Join_line(int number, double time)
 inline void Customer_list::Join_served(int number, int server, double time)
 {
     if (served_end == served_first) served_first = served_end = number;
-    if (static_cast<std::size_t>(served_end - served_first) == served.size()) Grow_served();
+    if (static_cast<std::size_t>(served_end - served_first) == served.size()) Grow_served();  // full
     Served_slot(served_end - served_first) = {time, server};
     ++served_end;
     held += node_bytes_each;
@@ -231,7 +230,8 @@ inline void Customer_list::Serve_from_front(int server)
 // The head of the line going into service is the model's one use.
 inline void Customer_list::Change(int number, int server)
 {
-    if (server >= 0 && number == line_first && line_first != line_end && !Find_node(number) && !Find_served(number)) {
+    if (server >= 0 && number == line_first && line_first != line_end && !Find_node(number) &&
+        (number == served_end || !Find_served(number))) {
         Serve_from_front(server);
         return;
     }
