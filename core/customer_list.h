@@ -201,18 +201,13 @@ inline void Customer_list::Join_served(int number, int server, double time)
     held += node_bytes_each;
 }
 
-// A model's customer joins the line, or those in service while there is no line.
+// A model's customer joins the line; the rest, such as one going straight
+// into service, is Append_other's.
 inline void Customer_list::Append(int number, int server, double time)
 {
-    const bool no_line = line_end == line_first;
-    if (server == -1 && (no_line || number == line_end)) {
+    if (server == -1 && (line_end == line_first || number == line_end)) {
         Check_room(line_bytes_each);
         Join_line(number, time);
-        return;
-    }
-    if (server >= 0 && no_line && (served_end == served_first || number == served_end)) {
-        Check_room(node_bytes_each);
-        Join_served(number, server, time);
         return;
     }
     Append_other(number, server, time);

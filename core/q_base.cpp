@@ -149,6 +149,17 @@ void Q_base::Departure(int j, Customer_list& list)
 {
     const int i = j - 1;
     now = dep_time[i];
+    // With a line, its head takes server i: every other server is busy, so i
+    // is the lowest-numbered idle one. That service time, the one draw of a
+    // departure, is drawn before the bookkeeping, so that the time of the
+    // next event is known early; nothing below reads dep_time[i].
+    const bool line_moves = q_len > 0;
+    if (line_moves) {
+        dep_time[i] = Checked(Srv_time() + now);
+        next_departure.Replace_earliest({dep_time[i], i});  // server i was the earliest departure
+    } else {
+        next_departure.Pop_earliest();
+    }
     --sys_n;
     sys_area += (sys_n + 1) * (now - t_sys_last);
     t_sys_last = now;
@@ -167,7 +178,7 @@ void Q_base::Departure(int j, Customer_list& list)
     srv_cust[i] = 0;
     busy_sum[i] += now - start_time[i];
 
-    if (q_len > 0) {
+    if (line_moves) {
         --idle;
         --q_len;
         q_area += (q_len + 1) * (now - t_q_last);
@@ -178,15 +189,12 @@ void Q_base::Departure(int j, Customer_list& list)
             wait_sum += w;
             if (w > wait_max) wait_max = w;
         }
-        // With a line every other server is busy, so the one just freed is
-        // the lowest-numbered idle server.
-        Start_service(i, q_head);
-        next_departure.Replace_earliest({dep_time[i], i});  // server i was the earliest departure
+        srv_cust[i] = q_head;
+        start_time[i] = now;
         list.Change(q_head, i);
         if (q_len > 0) q_head = list.Search_q();
         return;
     }
-    next_departure.Pop_earliest();  // server i was the earliest departure
     if (idle == 1) allbusy_sum += now - t_allbusy;  // the all-busy period has just ended
     idle_servers.push(i);
 }
