@@ -1,5 +1,6 @@
 // The queue model: Q_params, one simulation run Q_base, and what it reports to.
 #pragma once
+#include "checked_math.h"
 #include "departure_queue.h"
 #include "generator.h"
 #include "message_sink.h"
@@ -73,8 +74,11 @@ public:
     void Arrival(Customer_list& list);
     void Departure(int j, Customer_list& list);
 
-    double Arr_time();
-    double Srv_time();
+    // The next inter-arrival and service times. Every event draws one; the
+    // compiler's own choice leaves them calls (they hold the Philox path too),
+    // so they are forced inline.
+    [[gnu::always_inline]] double Arr_time();
+    [[gnu::always_inline]] double Srv_time();
 
     // Fills the results table and measures from the accumulators; now must be T.
     void Statistics();
@@ -155,3 +159,15 @@ private:
     Message_sink& messages;
     Q_view* view;
 };
+
+inline double Q_base::Arr_time() { return Checked(generator.Erlang(arr_mean, r)); }
+
+inline double Q_base::Srv_time()
+{
+    switch (model) {
+    case 0: return Checked(generator.Exponential(srv_mean));
+    case 1: return Checked(generator.Erlang(srv_mean, k));
+    case 2: return Checked(t_max + generator.Uniform() * (t_min - t_max));
+    default: return srv_mean;
+    }
+}

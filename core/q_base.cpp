@@ -57,18 +57,6 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
 
 Q_base::~Q_base() = default;
 
-double Q_base::Arr_time() { return Checked(generator.Erlang(arr_mean, r)); }
-
-double Q_base::Srv_time()
-{
-    switch (model) {
-    case 0: return Checked(generator.Exponential(srv_mean));
-    case 1: return Checked(generator.Erlang(srv_mean, k));
-    case 2: return Checked(t_max + generator.Uniform() * (t_min - t_max));
-    default: return srv_mean;
-    }
-}
-
 int Q_base::Next_event() const
 {
     double best = t_horizon;
