@@ -22,11 +22,11 @@ public:
     void Push(Departure_key key)
     {
         keys.push_back(key);
-        std::push_heap(keys.begin(), keys.end(), Later);
+        std::push_heap(keys.begin(), keys.end(), Later());
     }
     void Pop_earliest()
     {
-        std::pop_heap(keys.begin(), keys.end(), Later);
+        std::pop_heap(keys.begin(), keys.end(), Later());
         keys.pop_back();
     }
     // Pop_earliest, then Push(key), in one pass down the heap: the step of a
@@ -34,10 +34,12 @@ public:
     void Replace_earliest(Departure_key key);
 
 private:
-    static bool Later(const Departure_key& x, const Departure_key& y)
-    {
-        return x.time > y.time || (x.time == y.time && x.server < y.server);
-    }
+    struct Later {  // an object rather than a function, so the heap's steps inline it
+        bool operator()(const Departure_key& x, const Departure_key& y) const
+        {
+            return x.time > y.time || (x.time == y.time && x.server < y.server);
+        }
+    };
     std::vector<Departure_key> keys;  // a heap under Later: keys.front() is the earliest
 };
 
@@ -45,11 +47,12 @@ private:
 // the top, each time past the earlier of two children, as pop_heap's would.
 inline void Departure_queue::Replace_earliest(Departure_key key)
 {
+    const Later later;
     const std::size_t n = keys.size();
     std::size_t hole = 0;
     for (std::size_t child = 1; child < n; child = 2 * hole + 1) {
-        if (child + 1 < n && Later(keys[child], keys[child + 1])) ++child;
-        if (!Later(key, keys[child])) break;
+        if (child + 1 < n && later(keys[child], keys[child + 1])) ++child;
+        if (!later(key, keys[child])) break;
         keys[hole] = keys[child];
         hole = child;
     }
