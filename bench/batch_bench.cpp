@@ -1,6 +1,6 @@
 // A batch against the same runs made directly: what Tmyexp adds per run (the
 // loop nest, the checks, the model's allocation, the result file's lines).
-#include "controls.h"
+#include "batch_setup.h"
 #include "random.h"
 #include "ratio_report.h"
 #include "tmyexp.h"
@@ -12,34 +12,12 @@
 
 namespace {
 
-class Null_sink : public Message_sink {
-public:
-    void Show_message(const std::string&) override {}
-};
-
-class Null_progress : public Batch_progress {
-public:
-    void Set_maximum(int) override {}
-    void Advance() override {}
-};
-
 constexpr int runs = 1000;
 constexpr const char* short_T = "100";  // about 80 customers a run
 
-// The defaults with 1000 trials of a short run, into a real file.
-Form_texts Short_batch()
-{
-    Form_texts form = Default_form();
-    form.CheckBox3 = true;
-    form.Edit35 = std::to_string(runs);
-    form.Edit6 = short_T;
-    form.Edit36 = "/tmp/tavrel_batch_bench.txt";
-    return form;
-}
-
 void Batch_of_short_runs(benchmark::State& state)
 {
-    const Form_texts form = Short_batch();
+    const Form_texts form = Batch_form(runs, short_T, "/tmp/tavrel_batch_bench.txt");
     Result_table table;
     Null_sink messages;
     Null_progress progress;

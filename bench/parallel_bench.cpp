@@ -1,6 +1,6 @@
 // A batch on independent streams made on two threads against the same batch
 // on one: 2000 runs of M/M/1 at rho = 0.8 to T = 10000.
-#include "controls.h"
+#include "batch_setup.h"
 #include "ratio_report.h"
 #include "tmyexp.h"
 
@@ -11,35 +11,10 @@
 
 namespace {
 
-class Null_sink : public Message_sink {
-public:
-    void Show_message(const std::string&) override {}
-};
-
-class Null_progress : public Batch_progress {
-public:
-    void Set_maximum(int) override {}
-    void Advance() override {}
-};
-
-Form_texts Mm1_batch(const std::string& file)
-{
-    Form_texts form = Default_form();
-    form.CheckBox3 = true;
-    form.Edit2 = "0.8";
-    form.Edit3 = "1";
-    form.Edit1 = "1";
-    form.Edit10 = "1";  // Erlang of order 1 runs as exponential service
-    form.Edit6 = "10000";
-    form.Edit35 = "2000";
-    form.Edit36 = file;
-    return form;
-}
-
 void Batch_on_jobs(benchmark::State& state)
 {
     const int jobs = static_cast<int>(state.range(0));
-    const Form_texts form = Mm1_batch("/tmp/tavrel_parallel_bench_" + std::to_string(jobs) + ".txt");
+    const Form_texts form = Mm1_batch_form(2000, "10000", "/tmp/tavrel_parallel_bench_" + std::to_string(jobs) + ".txt");
     Result_table table;
     Null_sink messages;
     Null_progress progress;
@@ -58,10 +33,11 @@ const bool registered = [] {
         ->Arg(1)
         ->Arg(2)
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()  // the CPU column: every thread's time, what the runs cost whatever the load
         ->UseRealTime()
         ->Iterations(1);
-    Register_ratio("2000 runs, --jobs 1 / --jobs 2 (aim >= 1.8)", "Parallel/jobs/1/iterations:1/real_time",
-                   "Parallel/jobs/2/iterations:1/real_time");
+    Register_ratio("2000 runs, --jobs 1 / --jobs 2 (aim >= 1.8)", "Parallel/jobs/1/iterations:1/process_time/real_time",
+                   "Parallel/jobs/2/iterations:1/process_time/real_time");
     return true;
 }();
 

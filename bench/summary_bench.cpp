@@ -1,6 +1,6 @@
 // What the replication summary adds to a batch: 1000 short runs (T = 1000)
 // with the summary gathered against the same batch without it.
-#include "controls.h"
+#include "batch_setup.h"
 #include "random.h"
 #include "ratio_report.h"
 #include "tmyexp.h"
@@ -12,31 +12,9 @@
 
 namespace {
 
-class Null_sink : public Message_sink {
-public:
-    void Show_message(const std::string&) override {}
-};
-
-class Null_progress : public Batch_progress {
-public:
-    void Set_maximum(int) override {}
-    void Advance() override {}
-};
-
-// The defaults with 1000 trials of T = 1000, into a real file.
-Form_texts Batch_form()
-{
-    Form_texts form = Default_form();
-    form.CheckBox3 = true;
-    form.Edit35 = "1000";
-    form.Edit6 = "1000";
-    form.Edit36 = "/tmp/tavrel_summary_bench.txt";
-    return form;
-}
-
 void Batch(benchmark::State& state, bool summarized)
 {
-    const Form_texts form = Batch_form();
+    const Form_texts form = Batch_form(1000, "1000", "/tmp/tavrel_summary_bench.txt");
     Result_table table;
     Null_sink messages;
     Null_progress progress;

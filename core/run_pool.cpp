@@ -3,8 +3,10 @@
 #include "errors.h"
 #include "message_sink.h"
 #include "philox_generator.h"
+#include "sequential_generator.h"
 #include "stop_request.h"
 
+#include <chrono>
 #include <memory>
 #include <new>
 
@@ -19,14 +21,17 @@ private:
     std::vector<std::string>& messages;
 };
 
+// How long a Take with a stop function waits before asking it again.
+constexpr std::chrono::milliseconds stop_interval(20);
+
 }  // namespace
 
-Run_pool::Run_pool(int jobs, std::uint64_t seed) : seed(seed)
+Run_pool::Run_pool(int threads, std::uint64_t seed, Streams streams) : seed(seed), streams(streams)
 {
-    if (jobs < 1) jobs = 1;
-    workers.reserve(static_cast<std::size_t>(jobs));
+    if (threads < 0) threads = 0;
+    workers.reserve(static_cast<std::size_t>(threads));
     try {
-        for (int n = 0; n < jobs; ++n) workers.emplace_back([this] { Work(); });
+        for (int n = 0; n < threads; ++n) workers.emplace_back([this] { Work(); });
     } catch (...) {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -54,28 +59,57 @@ void Run_pool::Queue(const Q_params& params, std::uint64_t run_index)
         std::lock_guard<std::mutex> lock(mutex);
         runs.push_back(Slot{params, run_index, false, {}});
     }
+    // Without a waiting thread this is a read of the condition's state, no system call.
     work_ready.notify_one();
 }
 
-Run_outcome Run_pool::Take(const std::function<void()>& finished)
+Run_outcome Run_pool::Take(const std::function<void()>& finished) { return Take(finished, nullptr); }
+
+Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::function<bool()>& stop)
 {
+    return Take(finished, &stop);
+}
+
+Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::function<bool()>* stop)
+{
+    auto next_ask = std::chrono::steady_clock::now() + stop_interval;
     std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-        run_done.wait(lock, [this] { return finished_unreported > 0 || runs.front().done; });
-        // Reported without the lock, so a slow progress display never holds a worker up.
-        const int count = finished_unreported;
-        finished_unreported = 0;
-        if (count > 0) {
-            lock.unlock();
-            for (int n = 0; n < count; ++n) finished();
-            lock.lock();
-        }
+    while (!runs.front().done) {
+        Report(lock, finished);
         if (runs.front().done) break;
+        if (!stop && next_start < runs.size()) {
+            Make_next(lock);
+            continue;
+        }
+        taker_waiting = true;
+        if (stop) run_done.wait_until(lock, next_ask, [this] { return runs.front().done; });
+        else run_done.wait(lock, [this] { return runs.front().done; });
+        taker_waiting = false;
+        // Asked also when runs keep finishing, so a long sweep of short runs still sees it.
+        if (stop && std::chrono::steady_clock::now() >= next_ask) {
+            lock.unlock();
+            const bool stopping = (*stop)();
+            lock.lock();
+            if (stopping) throw Run_stopped();
+            next_ask = std::chrono::steady_clock::now() + stop_interval;
+        }
     }
+    Report(lock, finished);
     Run_outcome outcome = std::move(runs.front().outcome);
     runs.pop_front();
     --next_start;
     return outcome;
+}
+
+// Reported without the lock, so a slow progress display never holds a worker up.
+void Run_pool::Report(std::unique_lock<std::mutex>& lock, const std::function<void()>& finished)
+{
+    const int count = finished_unreported;
+    if (count == 0) return;
+    finished_unreported = 0;
+    lock.unlock();
+    for (int n = 0; n < count; ++n) finished();
+    lock.lock();
 }
 
 void Run_pool::Work()
@@ -90,26 +124,37 @@ void Run_pool::Work()
     for (;;) {
         work_ready.wait(lock, [this] { return closing || next_start < runs.size(); });
         if (closing) return;
-        // The deque may grow while the run is made, but only the owner pops,
-        // and not this slot before it is done: the reference stays valid.
-        Slot& slot = runs[next_start++];
-        const Q_params params = slot.params;
-        const std::uint64_t run_index = slot.run_index;
-        Run_outcome outcome;
-        lock.unlock();
-        Make(params, seed, run_index, outcome);
-        lock.lock();
-        slot.outcome = std::move(outcome);
-        slot.done = true;
-        ++finished_unreported;
-        run_done.notify_one();
+        Make_next(lock);
     }
 }
 
-void Run_pool::Make(const Q_params& params, std::uint64_t seed, std::uint64_t run_index, Run_outcome& outcome)
+// Makes the oldest run not yet started, with the lock released meanwhile.
+void Run_pool::Make_next(std::unique_lock<std::mutex>& lock)
+{
+    // The deque may grow while the run is made, but only the owner pops,
+    // and not this slot before it is done: the reference stays valid.
+    Slot& slot = runs[next_start++];
+    const Q_params params = slot.params;
+    const std::uint64_t run_index = slot.run_index;
+    Run_outcome outcome;
+    lock.unlock();
+    Make(params, run_index, outcome);
+    lock.lock();
+    slot.outcome = std::move(outcome);
+    slot.done = true;
+    ++finished_unreported;
+    // The taker is woken once the oldest run is done and the threads are
+    // about to run out of queued runs: it then takes every run done and
+    // queues more in one go, rather than being woken for every run.
+    if (taker_waiting && runs.front().done && runs.size() - next_start <= workers.size()) run_done.notify_one();
+}
+
+void Run_pool::Make(const Q_params& params, std::uint64_t run_index, Run_outcome& outcome) const
 {
     try {
-        Philox_generator generator(seed, run_index);
+        Philox_generator philox(seed, run_index);
+        Sequential_generator sequential(static_cast<std::uint32_t>(seed));
+        const Generator generator = streams == Streams::independent ? Generator(philox) : Generator(sequential);
         Keeping_sink messages(outcome.messages);
         std::unique_ptr<Q_base> q;
         try {

@@ -1,8 +1,10 @@
-// Runs of a batch made on worker threads, each on its own Philox stream, and
-// handed back in the order they were queued.
+// Runs made on worker threads, each with a generator of its own, and handed
+// back in the order they were queued: a batch's runs on independent streams,
+// the Python package's runs and sweeps.
 #pragma once
 #include "exp.h"
 #include "result_table.h"
+#include "streams.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -26,8 +28,11 @@ struct Run_outcome {
 
 class Run_pool {
 public:
-    // jobs threads (at least 1), drawing from the streams of seed.
-    Run_pool(int jobs, std::uint64_t seed);
+    // Starts threads worker threads (none is allowed: Take then makes every
+    // run). With independent streams a run draws from the Philox stream of
+    // (seed, its run index); with sequential ones every run draws from the
+    // 15-bit generator seeded with seed, as a single run of tavrel-sim does.
+    Run_pool(int threads, std::uint64_t seed, Streams streams = Streams::independent);
     // Drops the runs not yet started and ends those in progress at their
     // next stop poll.
     ~Run_pool();
@@ -40,10 +45,19 @@ public:
     // Runs queued and not yet taken back.
     int Waiting() const { return static_cast<int>(runs.size()); }
 
-    // Waits for the oldest run not yet taken back and returns what it left.
-    // finished is called once for every run that finishes meanwhile, on
-    // this thread, in the order they finish.
+    // Returns what the oldest run not yet taken back left, once it is done.
+    // Until then the calling thread makes the oldest queued run no thread has
+    // started, and waits only when there is none: it counts as one of the
+    // threads, and no thread is woken for every run. finished is called on
+    // this thread once for every run that finished, in the order they finish,
+    // in bunches.
     Run_outcome Take(const std::function<void()>& finished);
+
+    // The same, but the calling thread makes no run (the pool needs a thread
+    // of its own): it waits, asking stop every few milliseconds, and throws
+    // Run_stopped once stop says yes. For a caller that must stay free to
+    // answer what reaches it alone, such as Python's signals.
+    Run_outcome Take(const std::function<void()>& finished, const std::function<bool()>& stop);
 
 private:
     struct Slot {
@@ -53,16 +67,21 @@ private:
         Run_outcome outcome;
     };
 
+    Run_outcome Take(const std::function<void()>& finished, const std::function<bool()>* stop);
     void Work();
-    static void Make(const Q_params& params, std::uint64_t seed, std::uint64_t run_index, Run_outcome& outcome);
+    void Make_next(std::unique_lock<std::mutex>& lock);
+    void Make(const Q_params& params, std::uint64_t run_index, Run_outcome& outcome) const;
+    void Report(std::unique_lock<std::mutex>& lock, const std::function<void()>& finished);
 
     const std::uint64_t seed;
+    const Streams streams;
     std::mutex mutex;
     std::condition_variable work_ready;  // a run was queued, or the pool is closing
-    std::condition_variable run_done;    // a run finished
+    std::condition_variable run_done;    // the oldest run is done and worth taking now
     std::deque<Slot> runs;               // oldest first; only this deque's owner pops
     std::size_t next_start = 0;          // slot index of the next run to start
     int finished_unreported = 0;
+    bool taker_waiting = false;
     std::atomic<bool> closing{false};  // set under the mutex; read also by the runs' stop polls
     std::vector<std::thread> workers;
 };

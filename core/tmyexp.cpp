@@ -182,7 +182,8 @@ void Tmyexp::Walk_and_write()
 {
     combination_index = 0;
     if (streams.streams == Streams::sequential) return Walk(0);
-    pool = std::make_unique<Run_pool>(streams.jobs, streams.seed);
+    // This thread makes runs too while it waits for one to write: jobs threads in all.
+    pool = std::make_unique<Run_pool>(streams.jobs - 1, streams.seed);
     try {
         Walk(0);
     } catch (const Run_stopped&) {

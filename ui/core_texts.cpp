@@ -44,6 +44,15 @@ const char* const patterns[] = {
     QT_TRANSLATE_NOOP("Core_text", "指定されたデータがありません(%1)！"),
     QT_TRANSLATE_NOOP("Core_text", "ファイルに書き込めません: %1"),
     QT_TRANSLATE_NOOP("Core_text", "環境変数 %1 は 1〜%2 の整数 (MiB) にしてください。待ち行列のメモリ上限は %3 MiB のままです。"),
+    // a result file the analysis page cannot read: the line, then what is wrong
+    // with it (the trial's value before the general number pattern that also matches it)
+    QT_TRANSLATE_NOOP("Core_text", "結果ファイルの %1 行目: %2"),
+    QT_TRANSLATE_NOOP("Core_text", "試行の値が数値ではありません: '%1'"),
+    QT_TRANSLATE_NOOP("Core_text", "%1が数値ではありません: '%2'"),
+    QT_TRANSLATE_NOOP("Core_text", "%1が範囲外です: '%2'"),
+    QT_TRANSLATE_NOOP("Core_text", "パラメータの行に %1 がありません"),
+    QT_TRANSLATE_NOOP("Core_text", "モデルの表記ではありません: '%1'"),
+    QT_TRANSLATE_NOOP("Core_text", "試行 %1 の行のはずです"),
 };
 
 // Messages and captions written as they stand.
@@ -85,6 +94,21 @@ const char* const texts[] = {
     QT_TRANSLATE_NOOP("Core_text", "浮動小数点のオーバーフローです"),
     QT_TRANSLATE_NOOP("Core_text", "無効な浮動小数点演算です"),
     QT_TRANSLATE_NOOP("Core_text", "CP932 への文字コード変換が使えません"),
+    // what is wrong with a line of a result file
+    QT_TRANSLATE_NOOP("Core_text", "CP932 からの文字コード変換が使えません"),
+    QT_TRANSLATE_NOOP("Core_text", "Shift-JIS の文字ではないバイトがあります"),
+    QT_TRANSLATE_NOOP("Core_text", "行がタブで終わっていません"),
+    QT_TRANSLATE_NOOP("Core_text", "理論値が括弧に入っていません"),
+    QT_TRANSLATE_NOOP("Core_text", "ファイルが途中で終わっています"),
+    QT_TRANSLATE_NOOP("Core_text", "空行のはずの行に文字があります"),
+    QT_TRANSLATE_NOOP("Core_text", "パラメータの行ではありません"),
+    QT_TRANSLATE_NOOP("Core_text", "見出しの行の列の数が合いません"),
+    QT_TRANSLATE_NOOP("Core_text", "理論値の行の列の数が見出しと合いません"),
+    QT_TRANSLATE_NOOP("Core_text", "試行の行がありません"),
+    QT_TRANSLATE_NOOP("Core_text", "試行の行の列の数が合いません"),
+    QT_TRANSLATE_NOOP("Core_text", "空のはずの列に値があります"),
+    QT_TRANSLATE_NOOP("Core_text", "結果がありません"),
+    QT_TRANSLATE_NOOP("Core_text", "試行の値"),
 };
 
 QString Translate(const char* source) { return QCoreApplication::translate(context, source); }

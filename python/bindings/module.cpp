@@ -3,16 +3,18 @@
 // the controls, runs the models with the GIL released and returns raw values.
 #include "analysis_check.h"
 #include "controls.h"
-#include "index_pool.h"
 #include "keyword_settings.h"
 #include "number_text.h"
 #include "replication.h"
+#include "run_pool.h"
 #include "run_values.h"
+#include "stop_request.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -140,19 +142,36 @@ py::dict Sweep_columns(const std::vector<Run_result>& outcomes, int servers)
     return columns;
 }
 
-// Runs with the GIL released on a pool of `workers` threads; the calling
-// thread keeps answering signals, so Ctrl-C stops the pool.
-void Run_released(long long first, long long last, int workers, const std::function<void(long long)>& job)
+// Makes runs first ... last - 1 of a sweep (or a single run) with the GIL
+// released on `threads` threads of a pool, run i of params_of(i), and gives
+// took(i, outcome) each one's outcome, in order. This thread waits and keeps
+// answering signals, so Ctrl-C stops the runs; an exception from took stops
+// them as well. Either way no thread of the pool is left running.
+template <typename Params, typename Took>
+void Run_released(int threads, std::uint64_t seed, Streams streams, long long first, long long last, Params params_of,
+                  Took took)
 {
-    bool completed;
-    {
+    bool interrupted = false;
+    const std::function<bool()> stop = [&interrupted] {
+        py::gil_scoped_acquire acquire;
+        interrupted = PyErr_CheckSignals() != 0;
+        return interrupted;
+    };
+    try {
         py::gil_scoped_release release;
-        completed = Run_indices(first, last, workers, job, [] {
-            py::gil_scoped_acquire acquire;
-            return PyErr_CheckSignals() != 0;
-        });
+        Run_pool pool(threads, seed, streams);
+        // Enough queued runs that no thread waits while the slowest of them is made.
+        const int most_waiting = 16 * threads + 16;
+        long long queued = first;
+        for (long long index = first; index < last; ++index) {
+            for (; queued < last && pool.Waiting() < most_waiting; ++queued)
+                pool.Queue(params_of(queued), static_cast<std::uint64_t>(queued));
+            took(index, pool.Take([] {}, stop));
+        }
+    } catch (const Run_stopped&) {
+        if (interrupted) throw py::error_already_set();  // the KeyboardInterrupt (or whatever a handler raised)
+        throw;
     }
-    if (!completed) throw py::error_already_set();  // the KeyboardInterrupt (or whatever a handler raised)
 }
 
 }  // namespace
@@ -197,7 +216,10 @@ PYBIND11_MODULE(_tavrel, m)
         "run",
         [](const Run_settings& settings, bool independent, std::uint64_t seed) {
             Run_result outcome;
-            Run_released(0, 1, 1, [&](long long) { outcome = Run_one(settings, {independent, seed, 0}); });
+            Run_released(
+                1, seed, independent ? Streams::independent : Streams::sequential, 0, 1,
+                [&](long long) { return settings.params; },
+                [&](long long, Run_outcome&& run) { outcome = Result_of(std::move(run)); });
             py::dict values = Outcome_dict(outcome, settings.params.s);
             return py::make_tuple(values, outcome.message);
         },
@@ -212,15 +234,19 @@ PYBIND11_MODULE(_tavrel, m)
                 last_run > (first_combination + static_cast<long long>(combinations.size())) * trials)
                 throw py::value_error("runs outside the combinations given");
             std::vector<Run_result> outcomes(static_cast<size_t>(last_run - first_run));
-            Run_released(first_run, last_run, workers, [&](long long index) {
-                try {
-                    const Run_settings& settings = combinations[static_cast<size_t>(index / trials - first_combination)];
-                    outcomes[static_cast<size_t>(index - first_run)] =
-                        Run_one(settings, {true, seed, static_cast<std::uint64_t>(index)});
-                } catch (const Error&) {
-                    Rethrow_for_run(index, trials);
-                }
-            });
+            const int threads = static_cast<int>(std::clamp<long long>(last_run - first_run, 1, std::max(workers, 1)));
+            Run_released(
+                threads, seed, Streams::independent, first_run, last_run,
+                [&](long long index) {
+                    return combinations[static_cast<size_t>(index / trials - first_combination)].params;
+                },
+                [&](long long index, Run_outcome&& run) {
+                    try {
+                        outcomes[static_cast<size_t>(index - first_run)] = Result_of(std::move(run));
+                    } catch (const Error&) {
+                        Rethrow_for_run(index, trials);
+                    }
+                });
             py::list messages;
             for (size_t row = 0; row < outcomes.size(); ++row)
                 if (!outcomes[row].message.empty())

@@ -1,15 +1,6 @@
 #include "run_values.h"
 
-#include "generator.h"
-#include "result_table.h"
-
 namespace {
-
-class Recording_sink : public Message_sink {
-public:
-    void Show_message(const std::string& text) override { last = text; }
-    std::string last;
-};
 
 // A run of `servers` servers with a capacity and every theory value: every
 // measure a run can have.
@@ -25,15 +16,10 @@ Run_measures Fullest_run(int servers)
 
 }  // namespace
 
-Run_result Run_one(const Run_settings& settings, const Run_stream& stream)
+Run_result Result_of(Run_outcome&& outcome)
 {
-    Sequential_generator sequential(static_cast<std::uint32_t>(stream.seed));
-    Philox_generator philox(stream.seed, stream.index);
-    Result_table table;
-    Recording_sink messages;
-    Q_base model(settings.params, stream.independent ? Generator(philox) : Generator(sequential), table, messages);
-    model.Run(false);
-    return {std::move(model.measures), std::move(messages.last)};
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    return {std::move(outcome.measures), outcome.messages.empty() ? std::string() : std::move(outcome.messages.back())};
 }
 
 std::vector<std::string> Measure_names(int servers)

@@ -95,15 +95,20 @@ def run_on_client(client, controls, settings, trials, seed, chunk_runs=None):
 
 
 def _gather(client, controls, trials, seed, chunks):
-    """The chunks' results, in order; an interruption cancels what is left."""
+    """The chunks' results, in order. An interruption (KeyboardInterrupt, an
+    error of a chunk) cancels every chunk not yet done and raises at once; a
+    chunk already running on a worker cannot be stopped from here and
+    finishes there, its rows dropped."""
     tasks = []
     for first, last in chunks:
         first_combination, last_combination = first // trials, (last - 1) // trials + 1
         tasks.append((controls[first_combination:last_combination], first_combination, trials, seed, first, last))
-    # Not pure: a sweep made twice runs twice, never from results Dask still holds.
-    futures = client.map(run_chunk, *zip(*tasks), pure=False)
+    futures = []
     try:
+        # Not pure: a sweep made twice runs twice, never from results Dask still holds.
+        futures = client.map(run_chunk, *zip(*tasks), pure=False)
         return client.gather(futures)
     except BaseException:
+        # Interrupted within map, the futures made so far are released as they are dropped.
         client.cancel(futures)
         raise

@@ -42,6 +42,12 @@ def sweep(grid, trials=10, seed=7, workers=None, client=None, **fixed):
     GIL. client: a dask.distributed Client; the runs then go to its workers as
     tasks of about 0.1 s or more each.
 
+    KeyboardInterrupt (Ctrl-C) stops a sweep at once: here every thread ends
+    within milliseconds, also in the middle of a run; on a cluster every task
+    not yet started is cancelled, while a task already running on a worker
+    cannot be stopped from the scheduler and finishes there (at most a few
+    seconds), its rows dropped.
+
     Columns: combination, the grid's parameters, trial, then the measured
     values in the results table's order (arrivals, rho, P0_percent,
     PB_percent, all_busy_percent, busy_percent_1 ... for the most servers of

@@ -45,11 +45,17 @@ std::vector<std::string> Cells(const Result_table& table)
     return cells;
 }
 
+double Top_53_bits(std::uint32_t high, std::uint32_t low)
+{
+    return static_cast<double>(((static_cast<std::uint64_t>(high) << 32) | low) >> 11) / 9007199254740992.0;
+}
+
 }  // namespace
 
-// Random123's published known answers of Philox4x32-10, from the generator's
-// blocks side by side, and every lane against Random123's one block at a time,
-// also where the block number carries from word 0 into word 1 and wraps.
+// Random123's published known answers of Philox4x32-10, and every block of a
+// fill against Random123's one block at a time, also where the block number
+// carries from word 0 into word 1 and wraps: from the vector form where this
+// processor has it, and from the portable one.
 TEST(Philox, KnownAnswersAndRandom123sBlocks)
 {
     struct Case {
@@ -63,23 +69,30 @@ TEST(Philox, KnownAnswersAndRandom123sBlocks)
          {{0x408f276d, 0x41c83b0e, 0xa20bc7c6, 0x6d5451fd}}},
         {{{0x243f6a88, 0x85a308d3, 0x13198a2e, 0x03707344}}, {{0xa4093822, 0x299f31d0}},
          {{0xd16cfe09, 0x94fdcceb, 0x5001e420, 0x24126ea1}}},
-        {{{0xfffffffe, 0, 5, 6}}, {{1, 2}}, {}},
+        {{{0xfffffff8, 0, 5, 6}}, {{1, 2}}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.counter[0] << " " << c.counter[1]);
-        std::uint32_t out[Philox_generator::lanes * 4];
-        const std::uint32_t counter[4] = {c.counter[0], c.counter[1], c.counter[2], c.counter[3]};
-        const std::uint32_t key[2] = {c.key[0], c.key[1]};
-        Philox_generator::Philox(counter, key, out);
-        if (c.expected != Block{}) {
-            for (int word = 0; word < 4; ++word) EXPECT_EQ(out[word], c.expected[word]) << word;
-        }
-        std::uint64_t number = (static_cast<std::uint64_t>(c.counter[1]) << 32) | c.counter[0];
-        for (int lane = 0; lane < Philox_generator::lanes; ++lane, ++number) {
-            const Block block = Reference({{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(number >> 32),
-                                            c.counter[2], c.counter[3]}},
-                                          c.key);
-            for (int word = 0; word < 4; ++word) EXPECT_EQ(out[4 * lane + word], block[word]) << lane << " " << word;
+    using Form = bool (*)(const Philox_stream_key&, std::uint64_t, double*);
+    std::vector<Form> forms = {Philox_uniforms_portable};
+    if (Philox_vector_form_available()) forms.push_back(Philox_uniforms_vector);
+    for (Form form : forms) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (form == Philox_uniforms_portable ? "portable " : "vector ") << std::hex
+                                              << c.counter[0] << " " << c.counter[1]);
+            const Philox_stream_key stream = {{c.key[0], c.key[1]}, {c.counter[2], c.counter[3]}};
+            std::uint64_t number = (static_cast<std::uint64_t>(c.counter[1]) << 32) | c.counter[0];
+            double out[philox_uniforms_per_fill];
+            EXPECT_FALSE(form(stream, number, out));
+            if (c.expected != Block{}) {
+                EXPECT_EQ(out[0], Top_53_bits(c.expected[0], c.expected[1]));
+                EXPECT_EQ(out[1], Top_53_bits(c.expected[2], c.expected[3]));
+            }
+            for (int b = 0; b < philox_blocks_per_fill; ++b, ++number) {
+                const Block block = Reference({{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(number >> 32),
+                                                c.counter[2], c.counter[3]}},
+                                              c.key);
+                EXPECT_EQ(out[2 * b], Top_53_bits(block[0], block[1])) << b;
+                EXPECT_EQ(out[2 * b + 1], Top_53_bits(block[2], block[3])) << b;
+            }
         }
     }
 }
@@ -101,7 +114,7 @@ TEST(Philox, StreamIsKeyedBySeedAndRunIndexAndCountsItsBlocks)
 
     // Draw 2 n + 1 and 2 n + 2 come from block n, whatever the blocks made at a time.
     Philox_generator g(7, 3);
-    for (std::uint32_t n = 0; n < 3 * Philox_generator::lanes; ++n) {
+    for (std::uint32_t n = 0; n < philox_blocks_per_fill + 3; ++n) {
         const Block block = Reference({{n, 0, 3, 0}}, {{7, 0}});
         for (int half : {0, 2}) {
             const std::uint64_t x = ((static_cast<std::uint64_t>(block[half]) << 32) | block[half + 1]) >> 11;

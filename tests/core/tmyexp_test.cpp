@@ -812,3 +812,43 @@ TEST_F(Streams_batch, ProgressCountsEveryRun)
     EXPECT_EQ(progress.maximum, 21);
     EXPECT_EQ(progress.position, 21);
 }
+
+// A stop request while runs are under way on threads: the file keeps the
+// whole lines of the runs written, in order, and no thread is left running.
+TEST_F(Streams_batch, StopRequestClosesTheFileWithTheRunsWritten)
+{
+    class Stopping_progress : public Recording_progress {
+    public:
+        void Advance() override
+        {
+            Recording_progress::Advance();
+            if (position == 3) Request_stop();
+        }
+    };
+    form.Edit35 = "200";
+    form.Edit6 = "2000";
+    for (int jobs : {1, 2, 7}) {
+        SCOPED_TRACE(jobs);
+        Stopping_progress stopping;
+        Clear_stop_request();
+        int runs_made = -1;
+        try {
+            Batch_start(form, table, messages, stopping, {Streams::independent, seed, jobs});
+        } catch (const Run_stopped& e) {
+            runs_made = e.runs_made;
+        }
+        Clear_stop_request();
+        // Threads report finished runs in bunches, so the stop may come before
+        // the first run is written.
+        ASSERT_GE(runs_made, 0);
+        EXPECT_LT(runs_made, 200);
+        const std::vector<Block> blocks = Blocks(File());
+        ASSERT_EQ(blocks.size(), runs_made > 0 ? 1u : 0u);
+        if (runs_made == 0) continue;
+        ASSERT_EQ(blocks[0].trials.size(), static_cast<size_t>(runs_made));
+        for (size_t trial = 0; trial < blocks[0].trials.size(); ++trial) {
+            EXPECT_EQ(blocks[0].trials[trial].at(0), Sjis("試行 " + std::to_string(trial + 1)));
+            EXPECT_EQ(blocks[0].trials[trial].size(), blocks[0].labels.size());
+        }
+    }
+}

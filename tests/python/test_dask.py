@@ -76,6 +76,42 @@ def test_a_worker_killed_in_the_middle_changes_no_row(client):
     assert pids[victim] not in client.run(os.getpid).values()
 
 
+def _chunks_on_scheduler(dask_scheduler):
+    return {key for key in dask_scheduler.tasks if str(key).startswith("run_chunk")}
+
+
+def test_ctrl_c_cancels_every_chunk_not_yet_running_and_raises_at_once(client):
+    # Far more work than any machine makes in the test's time: hundreds of chunks of the longest size,
+    # of which the workers are computing two when the interrupt comes.
+    left_before = client.run_on_scheduler(_chunks_on_scheduler)
+    sent = []
+
+    def interrupt_once_both_workers_compute():
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if sum(1 for keys in client.processing().values() if keys) == 2:
+                sent.append(time.monotonic())
+                os.kill(os.getpid(), signal.SIGINT)
+                return
+            time.sleep(0.01)
+
+    watcher = threading.Thread(target=interrupt_once_both_workers_compute)
+    watcher.start()
+    with pytest.raises(KeyboardInterrupt):
+        tavrel.sweep({"arrival_rate": [0.8]}, trials=100_000, seed=3, client=client, end_time=100000, **MM1)
+    raised = time.monotonic()
+    watcher.join()
+    assert sent, "the workers never computed two chunks at once"
+    assert raised - sent[0] < 5  # about 0.05 s: the chunks under way are not waited for
+    # Cancelled, not merely dropped: the scheduler holds no chunk of the sweep, not even those still
+    # finishing on the workers.
+    assert client.run_on_scheduler(_chunks_on_scheduler) <= left_before
+    # The cluster goes on: the chunks under way end on their own and a new sweep is whole.
+    small = dict(trials=8, seed=4, end_time=2000, **MM1)
+    pandas.testing.assert_frame_equal(tavrel.sweep({"arrival_rate": [0.8]}, client=client, **small),
+                                      tavrel.sweep({"arrival_rate": [0.8]}, workers=2, **small))
+
+
 def test_a_bad_argument_is_refused_before_anything_is_sent(client):
     # The scheduler may still report tasks of an earlier test that ended just before this one.
     sent_after = time.time()

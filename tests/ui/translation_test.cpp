@@ -231,6 +231,14 @@ void Translation_test::English_messages_and_copied_cells()
     QCOMPARE(Window_text(messages.errors[0]), QString("'x' is not a number"));
     QCOMPARE(Window_text("結果ファイル out.txt を開けません: CP932 への文字コード変換が使えません"),
              QString("Cannot open the result file out.txt: Conversion to CP932 is not available"));
+    // A result file the analysis page cannot read: the line, then the fault, its parts translated too.
+    QCOMPARE(Window_text("結果ファイルの 7 行目: 試行の値が数値ではありません: 'abc'"),
+             QString("Result file, line 7: A trial's value is not a number: 'abc'"));
+    QCOMPARE(Window_text("結果ファイルの 5 行目: 理論値が数値ではありません: '(x)'"),
+             QString("Result file, line 5: Theory is not a number: '(x)'"));
+    QCOMPARE(Window_text("結果ファイルの 3 行目: パラメータの行に λ= がありません"),
+             QString("Result file, line 3: The parameter line has no λ="));
+    QCOMPARE(Window_text("結果ファイルの 1 行目: 結果がありません"), QString("Result file, line 1: No results"));
     QCOMPARE(Window_text("窓口12の閉塞率(％)"), QString("Server 12 busy (%)"));
     QCOMPARE(Window_text("系=Er/GI/s(N)"), QString("Model Er/GI/s(N)"));
     QCOMPARE(Window_text("not a core text"), QString("not a core text"));

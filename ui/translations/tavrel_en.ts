@@ -373,6 +373,90 @@
         <source>中断しました</source>
         <translation>Stopped</translation>
     </message>
+    <message>
+        <source>結果ファイルの %1 行目: %2</source>
+        <translation>Result file, line %1: %2</translation>
+    </message>
+    <message>
+        <source>試行の値が数値ではありません: &apos;%1&apos;</source>
+        <translation>A trial&apos;s value is not a number: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1が数値ではありません: &apos;%2&apos;</source>
+        <translation>%1 is not a number: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1が範囲外です: &apos;%2&apos;</source>
+        <translation>%1 is out of range: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>パラメータの行に %1 がありません</source>
+        <translation>The parameter line has no %1</translation>
+    </message>
+    <message>
+        <source>モデルの表記ではありません: &apos;%1&apos;</source>
+        <translation>Not a model label: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>試行 %1 の行のはずです</source>
+        <translation>Expected the line of trial %1</translation>
+    </message>
+    <message>
+        <source>CP932 からの文字コード変換が使えません</source>
+        <translation>Conversion from CP932 is not available</translation>
+    </message>
+    <message>
+        <source>Shift-JIS の文字ではないバイトがあります</source>
+        <translation>A byte that is not part of a Shift-JIS character</translation>
+    </message>
+    <message>
+        <source>行がタブで終わっていません</source>
+        <translation>The line does not end with a tab</translation>
+    </message>
+    <message>
+        <source>理論値が括弧に入っていません</source>
+        <translation>The theory value is not in parentheses</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で終わっています</source>
+        <translation>The file ends too early</translation>
+    </message>
+    <message>
+        <source>空行のはずの行に文字があります</source>
+        <translation>A line that should be empty has text</translation>
+    </message>
+    <message>
+        <source>パラメータの行ではありません</source>
+        <translation>Not a parameter line</translation>
+    </message>
+    <message>
+        <source>見出しの行の列の数が合いません</source>
+        <translation>The heading line has the wrong number of columns</translation>
+    </message>
+    <message>
+        <source>理論値の行の列の数が見出しと合いません</source>
+        <translation>The theory line&apos;s columns do not match the heading</translation>
+    </message>
+    <message>
+        <source>試行の行がありません</source>
+        <translation>No trial lines</translation>
+    </message>
+    <message>
+        <source>試行の行の列の数が合いません</source>
+        <translation>A trial line has the wrong number of columns</translation>
+    </message>
+    <message>
+        <source>空のはずの列に値があります</source>
+        <translation>A column that should be empty has a value</translation>
+    </message>
+    <message>
+        <source>結果がありません</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>試行の値</source>
+        <translation>A trial&apos;s value</translation>
+    </message>
 </context>
 <context>
     <name>Results_page</name>
