@@ -62,8 +62,15 @@ void Customer_list::Append(Customer* node)
     Link_node(owned.release());
 }
 
+// Append past the line's step: first the model's other step, a customer
+// going straight into service, then everything else.
 void Customer_list::Append_other(int number, int server, double time)
 {
+    if (server >= 0 && line_end == line_first && (served_end == served_first || number == served_end)) {
+        Check_room(node_bytes_each);
+        Join_served(number, server, time);
+        return;
+    }
     if (Into_line(number, server, time)) return;
     if (Into_service(number, server, time)) return;
     Check_room(node_bytes_each);

@@ -160,7 +160,12 @@ private:
     Q_view* view;
 };
 
-inline double Q_base::Arr_time() { return Checked(generator.Erlang(arr_mean, r)); }
+// Of order 1 the Erlang draw is the exponential one, the same number; asked
+// for as such, it inlines like the service draw.
+inline double Q_base::Arr_time()
+{
+    return Checked(r == 1 ? generator.Exponential(arr_mean) : generator.Erlang(arr_mean, r));
+}
 
 inline double Q_base::Srv_time()
 {
