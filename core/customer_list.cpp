@@ -113,8 +113,10 @@ void Customer_list::Nodes_from_served()
     }
 }
 
-void Customer_list::Grow_served()
+void Customer_list::Make_room_served()
 {
+    while (served_first != served_end && Served_slot(0).server < 0) Drop_first_served();
+    if (static_cast<std::size_t>(served_end - served_first) < served.size()) return;
     std::vector<In_service> wider(served.empty() ? 16 : 2 * served.size());
     const long long count = served_end - served_first;
     for (long long n = 0; n < count; ++n) wider[static_cast<std::size_t>(n)] = Served_slot(n);

@@ -100,8 +100,9 @@ private:
     std::unordered_map<int, Customer*> others;
 
     // --- behind the nodes, the customers in service numbered served_first ...
-    // served_end - 1, a gap (server -1) for each who has left; the first is
-    // never a gap
+    // served_end - 1, a gap (server -1) for each who has left. Gaps at the
+    // front are dropped only when the ring is full: done at each departure,
+    // how many there are would be a branch the processor cannot foresee
     struct In_service {
         double time;  // arrival time
         int server;   // >= 0; -1 for a gap
@@ -125,7 +126,7 @@ private:
         served_start = (served_start + 1) & served_mask;
         ++served_first;
     }
-    void Grow_served();  // twice the slots, the customers kept in order
+    void Make_room_served();  // drops the gaps in front, else doubles the slots
 
     // --- the line behind them: the arrival times of the customers numbered
     // line_first ... line_end - 1, all waiting (server -1)
@@ -177,7 +178,6 @@ inline void Customer_list::Leave_service(In_service* customer)
 {
     customer->server = -1;
     held -= node_bytes_each;
-    while (served_first != served_end && Served_slot(0).server < 0) Drop_first_served();  // the first is never a gap
 }
 
 // The steps every event of a model takes stay inline, each trying the
@@ -195,7 +195,7 @@ inline void Customer_list::Join_line(int number, double time)
 inline void Customer_list::Join_served(int number, int server, double time)
 {
     if (served_end == served_first) served_first = served_end = number;
-    if (static_cast<std::size_t>(served_end - served_first) == served.size()) Grow_served();  // full
+    if (static_cast<std::size_t>(served_end - served_first) == served.size()) Make_room_served();
     Served_slot(served_end - served_first) = {time, server};
     ++served_end;
     held += node_bytes_each;
