@@ -40,17 +40,19 @@ private:
 // the pattern turns the affected parts into nodes first.
 class Customer_list {
 public:
-    // max_bytes caps what the customers may take (the line's times and the
-    // nodes); an Append beyond it throws Fatal_error(memory_error_text). The
-    // default is the process's cap (line_cap.h).
+    // max_bytes caps what the customers may take (the line's times, and the
+    // nodes and those in service at a node's size each); an Append beyond it
+    // throws Fatal_error(memory_error_text). The default is the process's cap
+    // (line_cap.h).
     Customer_list();
     explicit Customer_list(std::size_t max_bytes);
     Customer_list(const Customer_list&) = delete;
     Customer_list& operator=(const Customer_list&) = delete;
     ~Customer_list();
 
-    // The list as nodes, null when empty. A line behind the nodes is turned
-    // into nodes first, so this is for looking at a list, not for a run.
+    // The list as nodes, null when empty. Those in service and the line
+    // behind the nodes are turned into nodes first, so this is for looking at
+    // a list, not for a run.
     const Customer* First() const;
 
     void Append(Customer* node);              // takes ownership; links after the last node
