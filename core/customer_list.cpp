@@ -14,12 +14,12 @@ namespace {
 constexpr std::size_t most_spares = 1024;
 constexpr long long widest_jump = 1 << 16;  // beyond the window's end: a number for the map
 
-[[noreturn]] void Missing(const char* operation)
+}  // namespace
+
+void Customer_list::Missing(const char* operation)
 {
     throw Fatal_error(std::string("指定されたデータがありません(") + operation + ")！");
 }
-
-}  // namespace
 
 Customer_list::Customer_list() : Customer_list(Line_cap_bytes()) {}
 
@@ -41,9 +41,14 @@ Customer_list::~Customer_list()
 
 const Customer* Customer_list::First() const
 {
-    // Only a list that has been appended to has a line, so this object is not
-    // one defined const: it may be changed.
-    if (line_end != line_first) const_cast<Customer_list*>(this)->Nodes_through(line_end - 1);
+    // Only a list that has been appended to has customers in service or a
+    // line behind the nodes, so this object is not one defined const: it may
+    // be changed.
+    if (served_end != served_first || line_end != line_first) {
+        Customer_list& list = const_cast<Customer_list&>(*this);
+        list.Nodes_from_served();
+        list.Nodes_through(line_end - 1);
+    }
     return head.next;
 }
 
@@ -51,14 +56,25 @@ void Customer_list::Append(Customer* node)
 {
     std::unique_ptr<Customer> owned(node);
     if (Into_line(node->number, node->server, node->time)) return;
+    if (Into_service(node->number, node->server, node->time)) return;
     Check_room(node_bytes_each);
+    Nodes_from_served();
     Link_node(owned.release());
 }
 
+// Append past the line's step: first the model's other step, a customer
+// going straight into service, then everything else.
 void Customer_list::Append_other(int number, int server, double time)
 {
+    if (server >= 0 && line_end == line_first && (served_end == served_first || number == served_end)) {
+        Check_room(node_bytes_each);
+        Join_served(number, server, time);
+        return;
+    }
     if (Into_line(number, server, time)) return;
+    if (Into_service(number, server, time)) return;
     Check_room(node_bytes_each);
+    Nodes_from_served();
     Link_node(New_node(number, server, time));
 }
 
@@ -70,22 +86,64 @@ bool Customer_list::Into_line(int number, int server, double time)
     if (line_end != line_first && !extends_line) Nodes_through(line_end - 1);
     if (server != -1) return false;
     Check_room(line_bytes_each);
-    if (line_end == line_first) line_first = line_end = number;  // the line was empty
-    line.push_back(time);
-    ++line_end;
-    held += line_bytes_each;
+    Join_line(number, time);
     return true;
 }
 
-void Customer_list::Change(int number, int server)
+// A customer in service, with no line (Into_line has turned it into nodes):
+// true. Any other takes a node (false).
+bool Customer_list::Into_service(int number, int server, double time)
+{
+    if (server < 0) return false;
+    Check_room(node_bytes_each);
+    if (served_end != served_first && number != served_end) Nodes_from_served();  // not the next number
+    Join_served(number, server, time);
+    return true;
+}
+
+void Customer_list::Nodes_from_served()
+{
+    while (served_first != served_end) {
+        const In_service customer = Served_slot(0);
+        if (customer.server >= 0) {  // not a gap
+            Link_node(New_node(static_cast<int>(served_first), customer.server, customer.time));
+            held -= node_bytes_each;  // counted again by Link_node
+        }
+        Drop_first_served();
+    }
+}
+
+void Customer_list::Make_room_served()
+{
+    while (served_first != served_end && Served_slot(0).server < 0) Drop_first_served();
+    if (static_cast<std::size_t>(served_end - served_first) < served.size()) return;
+    std::vector<In_service> wider(served.empty() ? 16 : 2 * served.size());
+    const long long count = served_end - served_first;
+    for (long long n = 0; n < count; ++n) wider[static_cast<std::size_t>(n)] = Served_slot(n);
+    served.swap(wider);
+    served_mask = served.size() - 1;
+    served_start = 0;
+}
+
+void Customer_list::Change_other(int number, int server)
 {
     Customer* node = Find_node(number);
     if (!node) {
-        if (!In_line(number)) Missing("Change");
-        if (server == -1) return;  // waiting already
-        Nodes_through(number - 1LL);  // those ahead of it keep waiting, as nodes
-        Node_from_front(server);
-        return;
+        if (In_service* customer = Find_served(number)) {
+            if (server >= 0) {
+                customer->server = server;
+                return;
+            }
+            Nodes_from_served();  // back to waiting: only a node waits ahead of the line
+            node = Find_node(number);
+        } else {
+            if (!In_line(number)) Missing("Change");
+            if (server == -1) return;  // waiting already
+            Nodes_from_served();
+            Nodes_through(number - 1LL);  // those ahead of it keep waiting, as nodes
+            Node_from_front(server);
+            return;
+        }
     }
     const bool was_waiting = node->server < 0;
     node->server = server;
@@ -93,7 +151,8 @@ void Customer_list::Change(int number, int server)
     if (!was_waiting && server < 0) Link_waiting(node);
 }
 
-void Customer_list::Del(int number)
+// Del of a node, or of a customer in the line (not one in service).
+void Customer_list::Del_other(int number)
 {
     Customer* node = Find_node(number);
     if (!node) {
@@ -127,18 +186,11 @@ Customer* Customer_list::Del_from_line(int number)
     return nullptr;
 }
 
-int Customer_list::Search_q() const
+// Search of a customer in the line behind its first.
+double Customer_list::Search_other(int number) const
 {
-    if (wait_head) return wait_head->number;  // the nodes come before the line
-    if (line_end != line_first) return static_cast<int>(line_first);
-    Missing("Search_q");
-}
-
-double Customer_list::Search(int number) const
-{
-    if (const Customer* node = Find_node(number)) return node->time;
     if (!In_line(number)) Missing("Search");
-    return number == line_first ? line.front() : line[static_cast<std::size_t>(number - line_first)];
+    return line[static_cast<std::size_t>(number - line_first)];
 }
 
 void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }
@@ -147,6 +199,8 @@ void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }
 // behind every node there is.
 void Customer_list::Nodes_through(long long number)
 {
+    if (line_first == line_end || line_first > number) return;
+    Nodes_from_served();  // they come before the line
     while (line_first != line_end && line_first <= number) Node_from_front(-1);
 }
 

@@ -1,5 +1,7 @@
 // The queue model: Q_params, one simulation run Q_base, and what it reports to.
 #pragma once
+#include "checked_math.h"
+#include "departure_queue.h"
 #include "generator.h"
 #include "message_sink.h"
 #include "q_view.h"
@@ -72,8 +74,11 @@ public:
     void Arrival(Customer_list& list);
     void Departure(int j, Customer_list& list);
 
-    double Arr_time();
-    double Srv_time();
+    // The next inter-arrival and service times. Every event draws one; the
+    // compiler's own choice leaves them calls (they hold the Philox path too),
+    // so they are forced inline.
+    [[gnu::always_inline]] double Arr_time();
+    [[gnu::always_inline]] double Srv_time();
 
     // Fills the results table and measures from the accumulators; now must be T.
     void Statistics();
@@ -143,22 +148,10 @@ public:
     int lost_before;
 
 private:
-    void Start_service(int i, int number);
+    void Start_service(int i, int number);  // the caller queues its departure
     void Draw_event(int p);
 
-    // Busy servers by departure: earliest first, the highest index first among
-    // equal times, which is the order Next_event's scan gives.
-    struct Departure_key {
-        double time;
-        int server;
-    };
-    struct Later_departure {
-        bool operator()(const Departure_key& x, const Departure_key& y) const
-        {
-            return x.time > y.time || (x.time == y.time && x.server < y.server);
-        }
-    };
-    std::priority_queue<Departure_key, std::vector<Departure_key>, Later_departure> next_departure;
+    Departure_queue next_departure;  // the busy servers
     std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
 
     Generator generator;
@@ -166,3 +159,20 @@ private:
     Message_sink& messages;
     Q_view* view;
 };
+
+// Of order 1 the Erlang draw is the exponential one, the same number; asked
+// for as such, it inlines like the service draw.
+inline double Q_base::Arr_time()
+{
+    return Checked(r == 1 ? generator.Exponential(arr_mean) : generator.Erlang(arr_mean, r));
+}
+
+inline double Q_base::Srv_time()
+{
+    switch (model) {
+    case 0: return Checked(generator.Exponential(srv_mean));
+    case 1: return Checked(generator.Erlang(srv_mean, k));
+    case 2: return Checked(t_max + generator.Uniform() * (t_min - t_max));
+    default: return srv_mean;
+    }
+}

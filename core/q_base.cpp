@@ -14,10 +14,12 @@ namespace {
 
 const char* const too_many_customers_text = "客数が上限(2147483647人)を超えました";
 
+[[noreturn]] void Too_many_customers() { throw Calc_error(too_many_customers_text); }
+
 // Counts customers; a run long enough to pass the int range is an error, not a wrap.
-void Count_one(int& counter)
+inline void Count_one(int& counter)
 {
-    if (counter == std::numeric_limits<int>::max()) throw Calc_error(too_many_customers_text);
+    if (counter == std::numeric_limits<int>::max()) Too_many_customers();
     ++counter;
 }
 
@@ -46,9 +48,7 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
         std::vector<int> all_idle(n);
         std::iota(all_idle.begin(), all_idle.end(), 0);  // ascending: already a heap
         idle_servers = decltype(idle_servers)(std::greater<int>(), std::move(all_idle));
-        std::vector<Departure_key> departures;
-        departures.reserve(n);
-        next_departure = decltype(next_departure)(Later_departure(), std::move(departures));
+        next_departure.Reserve(n);
     } catch (const std::bad_alloc&) {
         throw Fatal_error(memory_error_text);
     }
@@ -56,18 +56,6 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
 }
 
 Q_base::~Q_base() = default;
-
-double Q_base::Arr_time() { return Checked(generator.Erlang(arr_mean, r)); }
-
-double Q_base::Srv_time()
-{
-    switch (model) {
-    case 0: return Checked(generator.Exponential(srv_mean));
-    case 1: return Checked(generator.Erlang(srv_mean, k));
-    case 2: return Checked(t_max + generator.Uniform() * (t_min - t_max));
-    default: return srv_mean;
-    }
-}
 
 int Q_base::Next_event() const
 {
@@ -79,7 +67,7 @@ int Q_base::Next_event() const
     }
     // A departure wins a tie with the arrival and with the horizon; of equal
     // departures the highest-numbered server goes first (the heap's order).
-    if (!next_departure.empty() && next_departure.top().time <= best) result = next_departure.top().server + 1;
+    if (!next_departure.Empty() && next_departure.Earliest().time <= best) result = next_departure.Earliest().server + 1;
     return result;
 }
 
@@ -107,7 +95,6 @@ void Q_base::Start_service(int i, int number)
     srv_cust[i] = number;
     dep_time[i] = Checked(Srv_time() + now);
     start_time[i] = now;
-    next_departure.push({dep_time[i], i});
 }
 
 void Q_base::Arrival(Customer_list& list)
@@ -141,6 +128,7 @@ void Q_base::Arrival(Customer_list& list)
     idle_servers.pop();
     list.Append(number, i, now);
     Start_service(i, number);
+    next_departure.Push({dep_time[i], i});
     --idle;
     if (idle == 0) t_allbusy = now;
 }
@@ -149,6 +137,17 @@ void Q_base::Departure(int j, Customer_list& list)
 {
     const int i = j - 1;
     now = dep_time[i];
+    // With a line, its head takes server i: every other server is busy, so i
+    // is the lowest-numbered idle one. That service time, the one draw of a
+    // departure, is drawn before the bookkeeping, so that the time of the
+    // next event is known early; nothing below reads dep_time[i].
+    const bool line_moves = q_len > 0;
+    if (line_moves) {
+        dep_time[i] = Checked(Srv_time() + now);
+        next_departure.Replace_earliest({dep_time[i], i});  // server i was the earliest departure
+    } else {
+        next_departure.Pop_earliest();
+    }
     --sys_n;
     sys_area += (sys_n + 1) * (now - t_sys_last);
     t_sys_last = now;
@@ -166,9 +165,8 @@ void Q_base::Departure(int j, Customer_list& list)
     ++idle;
     srv_cust[i] = 0;
     busy_sum[i] += now - start_time[i];
-    next_departure.pop();  // server i was the earliest departure
 
-    if (q_len > 0) {
+    if (line_moves) {
         --idle;
         --q_len;
         q_area += (q_len + 1) * (now - t_q_last);
@@ -179,9 +177,8 @@ void Q_base::Departure(int j, Customer_list& list)
             wait_sum += w;
             if (w > wait_max) wait_max = w;
         }
-        // With a line every other server is busy, so the one just freed is
-        // the lowest-numbered idle server.
-        Start_service(i, q_head);
+        srv_cust[i] = q_head;
+        start_time[i] = now;
         list.Change(q_head, i);
         if (q_len > 0) q_head = list.Search_q();
         return;
@@ -229,8 +226,7 @@ void Q_base::Draw_event(int p)
 void Q_base::Run(bool flag)
 {
     // Compared, not Checked: an expectation beyond the double range is simply too many.
-    if (T / arr_mean > std::numeric_limits<int>::max() + expected_arrivals_margin)
-        throw Calc_error(too_many_customers_text);
+    if (T / arr_mean > std::numeric_limits<int>::max() + expected_arrivals_margin) Too_many_customers();
     Customer_list list;
     int a = 0;
     int p = 0;  // line length before the event, where the step curve starts
