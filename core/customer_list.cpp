@@ -108,6 +108,7 @@ void Customer_list::Nodes_from_served()
         if (customer.server >= 0) {  // not a gap
             Link_node(New_node(static_cast<int>(served_first), customer.server, customer.time));
             held -= node_bytes_each;  // counted again by Link_node
+            --serving;
         }
         Drop_first_served();
     }

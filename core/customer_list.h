@@ -103,8 +103,9 @@ private:
 
     // --- behind the nodes, the customers in service numbered served_first ...
     // served_end - 1, a gap (server -1) for each who has left. Gaps at the
-    // front are dropped only when the ring is full: done at each departure,
-    // how many there are would be a branch the processor cannot foresee
+    // front are dropped only when the ring is full, or all at once when the
+    // last customer in service leaves: done at each departure, how many there
+    // are would be a branch the processor cannot foresee
     struct In_service {
         double time;  // arrival time
         int server;   // >= 0; -1 for a gap
@@ -121,6 +122,7 @@ private:
     std::size_t served_start = 0;    // slot of served_first
     long long served_first = 0;
     long long served_end = 0;
+    std::size_t serving = 0;  // customers in service here, gaps not counted
     const In_service& Served_slot(long long offset) const { return served[(served_start + offset) & served_mask]; }
     In_service& Served_slot(long long offset) { return served[(served_start + offset) & served_mask]; }
     void Drop_first_served()
@@ -180,6 +182,7 @@ inline void Customer_list::Leave_service(In_service* customer)
 {
     customer->server = -1;
     held -= node_bytes_each;
+    if (--serving == 0) served_first = served_end;  // only gaps left
 }
 
 // The steps every event of a model takes stay inline, each trying the
@@ -200,6 +203,7 @@ inline void Customer_list::Join_served(int number, int server, double time)
     if (static_cast<std::size_t>(served_end - served_first) == served.size()) Make_room_served();
     Served_slot(served_end - served_first) = {time, server};
     ++served_end;
+    ++serving;
     held += node_bytes_each;
 }
 
