@@ -9,8 +9,9 @@
 
 namespace {
 
-// A node per busy server comes and goes with each customer served: that many
-// released nodes are kept for the next ones, so a run rarely asks the heap.
+// Nodes come and go with the customers of a list used out of the model's
+// pattern: that many released nodes are kept for the next ones, so such a
+// list rarely asks the heap.
 constexpr std::size_t most_spares = 1024;
 constexpr long long widest_jump = 1 << 16;  // beyond the window's end: a number for the map
 
