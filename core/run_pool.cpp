@@ -26,7 +26,8 @@ constexpr std::chrono::milliseconds stop_interval(20);
 
 }  // namespace
 
-Run_pool::Run_pool(int threads, std::uint64_t seed, Streams streams) : seed(seed), streams(streams)
+Run_pool::Run_pool(int threads, std::uint64_t seed, Streams streams)
+    : seed(seed), streams(streams), next_ask(std::chrono::steady_clock::now() + stop_interval)
 {
     if (threads < 0) threads = 0;
     workers.reserve(static_cast<std::size_t>(threads));
@@ -72,9 +73,18 @@ Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::fun
 
 Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::function<bool()>* stop)
 {
-    auto next_ask = std::chrono::steady_clock::now() + stop_interval;
     std::unique_lock<std::mutex> lock(mutex);
-    while (!runs.front().done) {
+    for (;;) {
+        // Asked by the clock, whether this Take waits or not: in a long sweep
+        // of short runs the waits may all be short, or there may be none.
+        if (stop && std::chrono::steady_clock::now() >= next_ask) {
+            lock.unlock();
+            const bool stopping = (*stop)();
+            lock.lock();
+            if (stopping) throw Run_stopped();
+            next_ask = std::chrono::steady_clock::now() + stop_interval;
+        }
+        if (runs.front().done) break;
         Report(lock, finished);
         if (runs.front().done) break;
         // Only a pool without threads has this thread make runs. Where both
@@ -89,14 +99,6 @@ Run_outcome Run_pool::Take(const std::function<void()>& finished, const std::fun
         if (stop) run_done.wait_until(lock, next_ask, [this] { return runs.front().done; });
         else run_done.wait(lock, [this] { return runs.front().done; });
         taker_waiting = false;
-        // Asked also when runs keep finishing, so a long sweep of short runs still sees it.
-        if (stop && std::chrono::steady_clock::now() >= next_ask) {
-            lock.unlock();
-            const bool stopping = (*stop)();
-            lock.lock();
-            if (stopping) throw Run_stopped();
-            next_ask = std::chrono::steady_clock::now() + stop_interval;
-        }
     }
     Report(lock, finished);
     Run_outcome outcome = std::move(runs.front().outcome);

@@ -7,6 +7,7 @@
 #include "streams.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -54,8 +55,9 @@ public:
     // woken once in many runs, not for each.
     Run_outcome Take(const std::function<void()>& finished);
 
-    // The same, asking stop every few milliseconds while it waits; throws
-    // Run_stopped once stop says yes. For a caller that must stay free to
+    // The same, asking stop every few milliseconds (by the clock, over
+    // successive Takes, whether they wait or not); throws Run_stopped once
+    // stop says yes. For a caller that must stay free to
     // answer what reaches it alone, such as Python's signals.
     Run_outcome Take(const std::function<void()>& finished, const std::function<bool()>& stop);
 
@@ -82,6 +84,7 @@ private:
     std::size_t next_start = 0;          // slot index of the next run to start
     int finished_unreported = 0;
     bool taker_waiting = false;
+    std::chrono::steady_clock::time_point next_ask;  // when a Take asks its stop function next (the taker's own)
     std::atomic<bool> closing{false};  // set under the mutex; read also by the runs' stop polls
     std::vector<std::thread> workers;
 };

@@ -118,6 +118,25 @@ TEST(Run_pool, StopEndsTheWaitAndClosingEndsTheRunsUnderWay)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));  // not minutes
 }
 
+// However short the runs, and so the waits for them, stop is asked within
+// milliseconds: here the first time it is asked ends a sweep of seconds.
+TEST(Run_pool, StopIsAskedAlsoWhenEveryWaitIsShort)
+{
+    Run_pool pool(2, 9);
+    const int runs = 100000;  // T = 100: a few microseconds each
+    bool asked = false;
+    int taken = 0;
+    int queued = 0;
+    EXPECT_THROW(
+        for (; taken < runs; ++taken) {
+            for (; queued < runs && pool.Waiting() < 12; ++queued) pool.Queue(Mm1(100), static_cast<std::uint64_t>(queued));
+            pool.Take([] {}, [&asked] { return asked = true; });
+        },
+        Run_stopped);
+    EXPECT_TRUE(asked);
+    EXPECT_LT(taken, runs);
+}
+
 // A stop request (Esc, an interrupt) is seen by the runs, those the taker
 // makes itself included: each ends with Run_stopped.
 TEST(Run_pool, StopRequestEndsEveryRun)
