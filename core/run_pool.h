@@ -57,8 +57,8 @@ public:
 
     // The same, asking stop every few milliseconds (by the clock, over
     // successive Takes, whether they wait or not); throws Run_stopped once
-    // stop says yes. For a caller that must stay free to
-    // answer what reaches it alone, such as Python's signals.
+    // stop says yes. For a caller that must answer what reaches it alone,
+    // such as Python's signals.
     Run_outcome Take(const std::function<void()>& finished, const std::function<bool()>& stop);
 
 private:
