@@ -42,7 +42,7 @@ void Expect_same_run(const Run_outcome& outcome, const Direct_run& direct)
 // Whatever the number of threads (none: the taker makes the runs) and however
 // the taker waits, run i comes back i-th, as the run of its stream would be
 // made directly, and every run is counted once as finished.
-TEST(Run_pool, HandsRunsBackInTheirOrderWithTheirOwnStreams)
+TEST(RunPool, HandsRunsBackInTheirOrderWithTheirOwnStreams)
 {
     const std::uint64_t seed = 0xFEDCBA9876543210ull;
     const int runs = 24;
@@ -72,7 +72,7 @@ TEST(Run_pool, HandsRunsBackInTheirOrderWithTheirOwnStreams)
     }
 }
 
-TEST(Run_pool, SequentialStreamsStartEveryRunFromTheSeed)
+TEST(RunPool, SequentialStreamsStartEveryRunFromTheSeed)
 {
     Run_pool pool(1, 4242, Streams::sequential);
     pool.Queue(Mm1(500), 0);
@@ -83,7 +83,7 @@ TEST(Run_pool, SequentialStreamsStartEveryRunFromTheSeed)
     }
 }
 
-TEST(Run_pool, AFailedRunCarriesItsErrorAndTheOthersGoOn)
+TEST(RunPool, AFailedRunCarriesItsErrorAndTheOthersGoOn)
 {
     Run_pool pool(2, 1);
     Q_params too_many = Mm1(1e16);  // beyond the customer limit: refused as the run starts
@@ -104,7 +104,7 @@ TEST(Run_pool, AFailedRunCarriesItsErrorAndTheOthersGoOn)
 
 // Runs that would take minutes each: a stop ends the wait, and the pool's end
 // ends the runs under way at their next poll, so its threads are joined at once.
-TEST(Run_pool, StopEndsTheWaitAndClosingEndsTheRunsUnderWay)
+TEST(RunPool, StopEndsTheWaitAndClosingEndsTheRunsUnderWay)
 {
     const auto started = std::chrono::steady_clock::now();
     {
@@ -120,7 +120,7 @@ TEST(Run_pool, StopEndsTheWaitAndClosingEndsTheRunsUnderWay)
 
 // However short the runs, and so the waits for them, stop is asked within
 // milliseconds: here the first time it is asked ends a sweep of seconds.
-TEST(Run_pool, StopIsAskedAlsoWhenEveryWaitIsShort)
+TEST(RunPool, StopIsAskedAlsoWhenEveryWaitIsShort)
 {
     Run_pool pool(2, 9);
     const int runs = 100000;  // T = 100: a few microseconds each
@@ -139,7 +139,7 @@ TEST(Run_pool, StopIsAskedAlsoWhenEveryWaitIsShort)
 
 // A stop request (Esc, an interrupt) is seen by the runs, those the taker
 // makes itself included: each ends with Run_stopped.
-TEST(Run_pool, StopRequestEndsEveryRun)
+TEST(RunPool, StopRequestEndsEveryRun)
 {
     Clear_stop_request();
     Run_pool pool(1, 5);

@@ -704,7 +704,7 @@ TEST(TmyexpReadSettings, CountsTheRunsToCome)
 
 // Independent streams: the same file, messages and outcome for any number of
 // threads, each run on the stream of its place in the sweep.
-class Streams_batch : public Batch {
+class StreamsBatch : public Batch {
 protected:
     struct Result {
         std::string file;
@@ -745,7 +745,7 @@ protected:
     const std::uint64_t seed = 0x123456789ABCDEFull;
 };
 
-TEST_F(Streams_batch, RunsAreTheStreamsOfTheirPlaceInTheSweep)
+TEST_F(StreamsBatch, RunsAreTheStreamsOfTheirPlaceInTheSweep)
 {
     // N = 0 is walked but skipped: N = 10 is combination 1, N = 20 combination 2.
     form.Edit35 = "3";
@@ -772,7 +772,7 @@ TEST_F(Streams_batch, RunsAreTheStreamsOfTheirPlaceInTheSweep)
     EXPECT_EQ(Rand15(), fresh.Rand15());
 }
 
-TEST_F(Streams_batch, FileIsTheSameForAnyNumberOfThreads)
+TEST_F(StreamsBatch, FileIsTheSameForAnyNumberOfThreads)
 {
     // Short runs where some trials admit nobody and repeat the table as the
     // trial before left it, over servers and capacities, one capacity skipped.
@@ -803,7 +803,7 @@ TEST_F(Streams_batch, FileIsTheSameForAnyNumberOfThreads)
     EXPECT_EQ(Run_on(2).error, memory_error_text);
 }
 
-TEST_F(Streams_batch, ProgressCountsEveryRun)
+TEST_F(StreamsBatch, ProgressCountsEveryRun)
 {
     form.Edit35 = "7";
     form.Edit6 = "100";
@@ -815,7 +815,7 @@ TEST_F(Streams_batch, ProgressCountsEveryRun)
 
 // A stop request while runs are under way on threads: the file keeps the
 // whole lines of the runs written, in order, and no thread is left running.
-TEST_F(Streams_batch, StopRequestClosesTheFileWithTheRunsWritten)
+TEST_F(StreamsBatch, StopRequestClosesTheFileWithTheRunsWritten)
 {
     class Stopping_progress : public Recording_progress {
     public:
