@@ -26,35 +26,50 @@ public:
     }
     void Pop_earliest()
     {
-        std::pop_heap(keys.begin(), keys.end(), Later());
+        const Departure_key last = keys.back();
         keys.pop_back();
+        if (!keys.empty()) Sink_from_top(last);
     }
     // Pop_earliest, then Push(key), in one pass down the heap: the step of a
     // server that takes its next customer as the last one leaves.
-    void Replace_earliest(Departure_key key);
+    void Replace_earliest(Departure_key key) { Sink_from_top(key); }
 
 private:
     struct Later {  // an object rather than a function, so the heap's steps inline it
         bool operator()(const Departure_key& x, const Departure_key& y) const
         {
-            return x.time > y.time || (x.time == y.time && x.server < y.server);
+            // Without && and ||: a heap step then chooses its child without a
+            // branch, and which child is the earlier one is a coin toss that
+            // a branch would mispredict every other time.
+            return (x.time > y.time) | ((x.time == y.time) & (x.server < y.server));
         }
     };
+    // Puts key where the earliest stands and restores the heap.
+    void Sink_from_top(Departure_key key);
     std::vector<Departure_key> keys;  // a heap under Later: keys.front() is the earliest
 };
 
-// std::push_heap and std::pop_heap have no such step: the new key sinks from
-// the top, each time past the earlier of two children, as pop_heap's would.
-inline void Departure_queue::Replace_earliest(Departure_key key)
+// The hole left at the top goes down past the earlier child all the way to a
+// leaf, and key then rises from there to its place: a new departure is
+// mostly among the latest, so it rarely rises far, and the way down needs
+// one comparison a level instead of two. The result is a heap of the same
+// keys, and the keys are distinct, so the earliest is the same as any other
+// heap's.
+inline void Departure_queue::Sink_from_top(Departure_key key)
 {
     const Later later;
     const std::size_t n = keys.size();
     std::size_t hole = 0;
     for (std::size_t child = 1; child < n; child = 2 * hole + 1) {
-        if (child + 1 < n && later(keys[child], keys[child + 1])) ++child;
-        if (!later(key, keys[child])) break;
+        if (child + 1 < n) child += later(keys[child], keys[child + 1]);
         keys[hole] = keys[child];
         hole = child;
+    }
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (!later(keys[parent], key)) break;
+        keys[hole] = keys[parent];
+        hole = parent;
     }
     keys[hole] = key;
 }

@@ -3,6 +3,7 @@
 #include "checked_math.h"
 #include "departure_queue.h"
 #include "generator.h"
+#include "idle_servers.h"
 #include "message_sink.h"
 #include "q_view.h"
 #include "random.h"
@@ -10,7 +11,6 @@
 #include "run_measures.h"
 
 #include <memory>
-#include <queue>
 #include <vector>
 
 class Customer_list;
@@ -152,7 +152,7 @@ private:
     void Draw_event(int p);
 
     Departure_queue next_departure;  // the busy servers
-    std::priority_queue<int, std::vector<int>, std::greater<int>> idle_servers;  // lowest index first
+    Idle_servers idle_servers;              // lowest index first
 
     Generator generator;
     Result_table& table;

@@ -8,7 +8,6 @@
 
 #include <limits>
 #include <new>
-#include <numeric>
 
 namespace {
 
@@ -45,9 +44,7 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
         busy_end.reset(new double[n]());
         dep_time.reset(new double[n]());
         start_time.reset(new double[n]());
-        std::vector<int> all_idle(n);
-        std::iota(all_idle.begin(), all_idle.end(), 0);  // ascending: already a heap
-        idle_servers = decltype(idle_servers)(std::greater<int>(), std::move(all_idle));
+        idle_servers = Idle_servers(s);
         next_departure.Reserve(n);
     } catch (const std::bad_alloc&) {
         throw Fatal_error(memory_error_text);
@@ -124,8 +121,7 @@ void Q_base::Arrival(Customer_list& list)
         if (q_len > q_max) q_max = q_len;
         return;
     }
-    const int i = idle_servers.top();  // the lowest-numbered idle server
-    idle_servers.pop();
+    const int i = idle_servers.Take_lowest();
     list.Append(number, i, now);
     Start_service(i, number);
     next_departure.Push({dep_time[i], i});
@@ -184,7 +180,7 @@ void Q_base::Departure(int j, Customer_list& list)
         return;
     }
     if (idle == 1) allbusy_sum += now - t_allbusy;  // the all-busy period has just ended
-    idle_servers.push(i);
+    idle_servers.Add(i);
 }
 
 void Q_base::Start_window()
