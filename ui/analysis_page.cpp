@@ -8,6 +8,7 @@
 #include "qt_message_sink.h"
 #include "result_file_reader.h"
 #include "summary_csv.h"
+#include "selected_rectangle.h"
 #include "summary_table_model.h"
 #include "sweep_chart.h"
 
@@ -351,20 +352,12 @@ void Analysis_page::Button7Click()
 void Analysis_page::Button8Click()
 {
     // The selected rectangle, or the whole table with its heading when nothing is selected.
-    int left = -1, top = 0, right = -1, bottom = -1;
-    for (const QModelIndex& index : StringGrid2->selectionModel()->selectedIndexes()) {
-        if (right < 0) {
-            left = right = index.column();
-            top = bottom = index.row();
-        }
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-    }
+    const QRect selected = Selected_rectangle(*StringGrid2->selectionModel());
+    int left = selected.left(), top = selected.top(), right = selected.right(), bottom = selected.bottom();
     QString text;
-    if (right < 0) {
+    if (selected.isNull()) {
         left = 0;
+        top = 0;
         right = model->columnCount() - 1;
         bottom = model->rowCount() - 1;
         for (int column = left; column <= right; ++column)

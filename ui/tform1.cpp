@@ -12,6 +12,7 @@
 #include "qt_message_sink.h"
 #include "radio_group.h"
 #include "result_table_model.h"
+#include "selected_rectangle.h"
 #include "results_page.h"
 #include "settings_check.h"
 #include "settings_display.h"
@@ -472,19 +473,9 @@ void TForm1::CopytoClipboad2Click()
 {
     // The selected rectangle, or the current cell alone; never the name column.
     const QTableView& cells = *TabSheet2->StringGrid1;
-    int left = 0, top = 0, right = -1, bottom = -1;
-    for (const QModelIndex& index : cells.selectionModel()->selectedIndexes()) {
-        if (index.column() < 1) continue;
-        if (right < 0) {
-            left = right = index.column();
-            top = bottom = index.row();
-        }
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-    }
-    if (right < 0) {
+    const QRect selected = Selected_rectangle(*cells.selectionModel(), 1);
+    int left = selected.left(), top = selected.top(), right = selected.right(), bottom = selected.bottom();
+    if (selected.isNull()) {
         const QModelIndex current = cells.currentIndex();
         left = right = current.isValid() && current.column() >= 1 ? current.column() : 1;
         top = bottom = current.isValid() ? current.row() : 0;

@@ -1,6 +1,7 @@
 #include "customer_list.h"
 #include "errors.h"
 #include "exp.h"
+#include "model_fixture.h"
 #include "random.h"
 #include "stop_request.h"
 #include "test_doubles.h"
@@ -20,19 +21,6 @@ Q_params Constant(int s, double service, double T, int N = -1)
 {
     return {3, 0, s, N, 1.0, 1.0, 1.0, service, 1, 1, T};
 }
-
-struct Model_fixture : ::testing::Test {
-    Result_table table;
-    Recording_sink messages;
-    Customer_list list;
-
-    void Arrive(Q_base& q, double at)
-    {
-        q.t_next_arr = at;
-        ASSERT_EQ(q.Next_event(), 0);
-        q.Arrival(list);
-    }
-};
 
 }  // namespace
 

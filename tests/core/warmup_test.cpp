@@ -1,5 +1,6 @@
 #include "customer_list.h"
 #include "exp.h"
+#include "model_fixture.h"
 #include "random.h"
 #include "test_doubles.h"
 
@@ -7,17 +8,7 @@
 
 namespace {
 
-struct Warmup_fixture : ::testing::Test {
-    Result_table table;
-    Recording_sink messages;
-    Customer_list list;
-
-    void Arrive(Q_base& q, double at)
-    {
-        q.t_next_arr = at;
-        ASSERT_EQ(q.Next_event(), 0);
-        q.Arrival(list);
-    }
+struct Warmup_fixture : Model_fixture {
     void Depart(Q_base& q, int server)
     {
         q.t_next_arr = 1000;  // the drawn arrival stays out of the way
