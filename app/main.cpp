@@ -1,9 +1,9 @@
 // Starts the window; closing it ends the program.
 #include "language.h"
-#include "line_cap.h"
+#include "engine/line_cap.h"
 #include "qt_message_sink.h"
-#include "random.h"
-#include "tform1.h"
+#include "random/random.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // chart with its error bars and theory, drawn once.
 #include "analysis_page.h"
 #include "qt_message_sink.h"
-#include "replication_summary.h"
+#include "analysis/replication_summary.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // A batch against the same runs made directly: what Tmyexp adds per run (the
 // loop nest, the checks, the model's allocation, the result file's lines).
 #include "batch_setup.h"
-#include "random.h"
+#include "random/random.h"
 #include "ratio_report.h"
-#include "tmyexp.h"
+#include "batch/batch_experiment.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // What the batch benchmarks share: a message sink and a progress bar that
 // drop everything, and the form of a batch of many trials into a real file.
 #pragma once
-#include "batch_progress.h"
+#include "batch/batch_progress.h"
 #include "controls.h"
-#include "message_sink.h"
+#include "base/message_sink.h"
 
 #include <string>
 

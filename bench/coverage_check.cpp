@@ -2,8 +2,8 @@
 // holds the theory value: M/M/1 (rho 0.8), M/M/3/6 and M/D/1. Prints the
 // count of 200 batches for each; a sound interval gives 190 +/- 3 standard
 // deviations (185 ... 199). Slower than the test suite's M/M/1 check.
-#include "interval_coverage.h"
-#include "random.h"
+#include "analysis/interval_coverage.h"
+#include "random/random.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // The engine against a minimal hand-written loop on the same generator, on
 // Philox streams against the 15-bit generator, and its cost per event against
 // the length of the line and the number of servers.
-#include "exp.h"
-#include "philox_generator.h"
-#include "random.h"
+#include "engine/q_base.h"
+#include "random/philox_generator.h"
+#include "random/random.h"
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // on one: 2000 runs of M/M/1 at rho = 0.8 to T = 10000.
 #include "batch_setup.h"
 #include "ratio_report.h"
-#include "tmyexp.h"
+#include "batch/batch_experiment.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // What the replication summary adds to a batch: 1000 short runs (T = 1000)
 // with the summary gathered against the same batch without it.
 #include "batch_setup.h"
-#include "random.h"
+#include "random/random.h"
 #include "ratio_report.h"
-#include "tmyexp.h"
+#include "batch/batch_experiment.h"
 
 #include <benchmark/benchmark.h>
 

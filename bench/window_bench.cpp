@@ -1,11 +1,11 @@
 // A single run drawn in the window, headless, against the same run with drawing off.
-#include "exp.h"
-#include "random.h"
+#include "engine/q_base.h"
+#include "random/random.h"
 #include "ratio_report.h"
-#include "settings_check.h"
+#include "settings/settings_check.h"
 #include "controls.h"
 #include "qt_message_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "run.h"
 
 #include "summary_file.h"
-#include "tmyexp.h"
+#include "batch/batch_experiment.h"
 
 #include <algorithm>
 #include <chrono>

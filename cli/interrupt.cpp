@@ -1,6 +1,6 @@
 #include "interrupt.h"
 
-#include "stop_request.h"
+#include "base/stop_request.h"
 
 #include <csignal>
 

@@ -1,8 +1,8 @@
 // tavrel-sim's command line: every option sets one control of the window.
 #pragma once
-#include "errors.h"
-#include "form_texts.h"
-#include "streams.h"
+#include "base/errors.h"
+#include "settings/form_texts.h"
+#include "batch/streams.h"
 
 #include <cstdint>
 #include <string>

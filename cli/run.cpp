@@ -1,12 +1,12 @@
 #include "run.h"
 
-#include "exp.h"
+#include "engine/q_base.h"
 #include "interrupt.h"
-#include "line_cap.h"
-#include "philox_generator.h"
-#include "random.h"
-#include "settings_check.h"
-#include "stop_request.h"
+#include "engine/line_cap.h"
+#include "random/philox_generator.h"
+#include "random/random.h"
+#include "settings/settings_check.h"
+#include "base/stop_request.h"
 
 #include <cstdlib>
 #include <new>

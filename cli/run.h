@@ -1,6 +1,6 @@
 // What tavrel-sim does with its options; the exit status is returned.
 #pragma once
-#include "message_sink.h"
+#include "base/message_sink.h"
 #include "one_line.h"
 #include "options.h"
 

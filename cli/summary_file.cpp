@@ -1,6 +1,6 @@
 #include "summary_file.h"
 
-#include "summary_csv.h"
+#include "analysis/summary_csv.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 // tavrel-sim's --summary: the batch's replication summary written as CSV, combination by combination.
 #pragma once
-#include "replication_summary.h"
+#include "analysis/replication_summary.h"
 
 #include <cstdio>
 #include <string>

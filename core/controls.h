@@ -1,6 +1,6 @@
 // Every settings control: its name, what it holds and its text in a new window.
 #pragma once
-#include "form_texts.h"
+#include "settings/form_texts.h"
 
 #include <string_view>
 

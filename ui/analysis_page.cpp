@@ -1,16 +1,16 @@
 #include "analysis_page.h"
 
-#include "analysis_check.h"
+#include "settings/analysis_check.h"
 #include "controls.h"
-#include "errors.h"
+#include "base/errors.h"
 #include "look.h"
-#include "number_read.h"
+#include "base/number_read.h"
 #include "qt_message_sink.h"
-#include "result_file_reader.h"
-#include "summary_csv.h"
+#include "batch/result_file_reader.h"
+#include "analysis/summary_csv.h"
 #include "selected_rectangle.h"
 #include "summary_table_model.h"
-#include "sweep_chart.h"
+#include "analysis/sweep_chart.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // TabSheet4 "分析": a batch's replication summary as a chart against theory and as a table,
 // the fields the next batch takes (confidence, precision, warm-up), saving, and reading an earlier result file.
 #pragma once
-#include "replication_summary.h"
+#include "analysis/replication_summary.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The window's modal boxes.
 #pragma once
-#include "message_sink.h"
+#include "base/message_sink.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include "core_texts.h"
 #include "look.h"
-#include "result_table.h"
+#include "engine/result_table.h"
 
 Result_table_model::Result_table_model(const Result_table& table, QObject* parent)
     : QAbstractTableModel(parent), table(table)

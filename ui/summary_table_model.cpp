@@ -1,6 +1,6 @@
 #include "summary_table_model.h"
 
-#include "number_text.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // StringGrid2 of the analysis page: the replication summary, one row per combination and measure.
 #pragma once
-#include "replication_summary.h"
+#include "analysis/replication_summary.h"
 
 #include <QAbstractTableModel>
 #include <vector>

@@ -1,8 +1,8 @@
 // The window's side of a run: Q_view on the charts and the progress bar, and
 // Batch_progress on the progress bar.
 #pragma once
-#include "batch_progress.h"
-#include "q_view.h"
+#include "batch/batch_progress.h"
+#include "engine/q_view.h"
 
 #include <QElapsedTimer>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "keyword_settings.h"
 
 #include "controls.h"
-#include "settings_check.h"
+#include "settings/settings_check.h"
 
 #include <stdexcept>
 

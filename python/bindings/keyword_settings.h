@@ -1,9 +1,9 @@
 // The settings of one run from the Python package: controls of a new window,
 // set by name, then read and checked as the window reads and checks them.
 #pragma once
-#include "exp.h"
-#include "errors.h"
-#include "form_texts.h"
+#include "engine/q_base.h"
+#include "base/errors.h"
+#include "settings/form_texts.h"
 
 #include <string>
 #include <variant>

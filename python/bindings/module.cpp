@@ -1,14 +1,14 @@
 // tavrel._tavrel: the engine for the Python package. The package's Python
 // files turn keywords into controls and rows into frames; this module checks
 // the controls, runs the models with the GIL released and returns raw values.
-#include "analysis_check.h"
+#include "settings/analysis_check.h"
 #include "controls.h"
 #include "keyword_settings.h"
-#include "number_text.h"
-#include "replication.h"
-#include "run_pool.h"
+#include "base/number_text.h"
+#include "analysis/replication.h"
+#include "batch/run_pool.h"
 #include "run_values.h"
-#include "stop_request.h"
+#include "base/stop_request.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>

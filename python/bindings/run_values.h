@@ -1,7 +1,7 @@
 // A run of the engine as the Python package sees it: raw values by name.
 #pragma once
-#include "run_measures.h"
-#include "run_pool.h"
+#include "engine/run_measures.h"
+#include "batch/run_pool.h"
 
 #include <string>
 #include <vector>

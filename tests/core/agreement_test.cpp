@@ -1,7 +1,7 @@
 // Long runs against queueing theory: the measured column must land near the
 // theory column wherever the table shows one.
-#include "exp.h"
-#include "random.h"
+#include "engine/q_base.h"
+#include "random/random.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

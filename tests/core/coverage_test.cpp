@@ -1,7 +1,7 @@
 // Honest intervals: the 95 % interval of L, over independent batches of 10
 // trials, covers the theory as often as it claims to.
-#include "interval_coverage.h"
-#include "random.h"
+#include "analysis/interval_coverage.h"
+#include "random/random.h"
 
 #include <gtest/gtest.h>
 

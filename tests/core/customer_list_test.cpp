@@ -1,5 +1,5 @@
-#include "customer_list.h"
-#include "errors.h"
+#include "engine/customer_list.h"
+#include "base/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "departure_queue.h"
+#include "engine/departure_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "exp.h"
-#include "generator.h"
-#include "random.h"
+#include "engine/q_base.h"
+#include "random/generator.h"
+#include "random/random.h"
 #include "test_doubles.h"
 
 #include <Random123/philox.h>

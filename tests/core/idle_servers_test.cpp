@@ -1,4 +1,4 @@
-#include "idle_servers.h"
+#include "engine/idle_servers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "customer_list.h"
-#include "errors.h"
-#include "exp.h"
-#include "line_cap.h"
-#include "random.h"
+#include "engine/customer_list.h"
+#include "base/errors.h"
+#include "engine/q_base.h"
+#include "engine/line_cap.h"
+#include "random/random.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

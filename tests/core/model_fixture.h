@@ -1,8 +1,8 @@
 // A model driven event by event: the test places each arrival itself.
 #pragma once
-#include "customer_list.h"
-#include "exp.h"
-#include "result_table.h"
+#include "engine/customer_list.h"
+#include "engine/q_base.h"
+#include "engine/result_table.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

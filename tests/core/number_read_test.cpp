@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "number_read.h"
+#include "base/errors.h"
+#include "base/number_read.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "number_text.h"
+#include "base/number_text.h"
 
-#include "checked_math.h"
-#include "errors.h"
+#include "base/checked_math.h"
+#include "base/errors.h"
 
 #include <gtest/gtest.h>
 

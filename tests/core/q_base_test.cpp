@@ -1,9 +1,9 @@
-#include "customer_list.h"
-#include "errors.h"
-#include "exp.h"
+#include "engine/customer_list.h"
+#include "base/errors.h"
+#include "engine/q_base.h"
 #include "model_fixture.h"
-#include "random.h"
-#include "stop_request.h"
+#include "random/random.h"
+#include "base/stop_request.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "replication.h"
-#include "replication_summary.h"
-#include "summary_csv.h"
+#include "analysis/replication.h"
+#include "analysis/replication_summary.h"
+#include "analysis/summary_csv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "result_file_reader.h"
+#include "batch/result_file_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "run_pool.h"
+#include "batch/run_pool.h"
 
-#include "errors.h"
-#include "philox_generator.h"
-#include "sequential_generator.h"
-#include "stop_request.h"
+#include "base/errors.h"
+#include "random/philox_generator.h"
+#include "random/sequential_generator.h"
+#include "base/stop_request.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "controls.h"
-#include "errors.h"
-#include "settings_display.h"
+#include "base/errors.h"
+#include "settings/settings_display.h"
 
 #include <gtest/gtest.h>
 

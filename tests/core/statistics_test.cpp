@@ -1,5 +1,5 @@
-#include "exp.h"
-#include "random.h"
+#include "engine/q_base.h"
+#include "random/random.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

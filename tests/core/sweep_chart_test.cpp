@@ -1,4 +1,4 @@
-#include "sweep_chart.h"
+#include "analysis/sweep_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Stand-ins for the window in core tests.
 #pragma once
-#include "message_sink.h"
-#include "q_view.h"
+#include "base/message_sink.h"
+#include "engine/q_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The theory column: the textbook cases, the bounded lines per admitted
 // customer, and lines too large for factorials and powers in doubles.
-#include "theory.h"
+#include "theory/theory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "customer_list.h"
-#include "exp.h"
+#include "engine/customer_list.h"
+#include "engine/q_base.h"
 #include "model_fixture.h"
-#include "random.h"
+#include "random/random.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

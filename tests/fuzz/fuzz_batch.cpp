@@ -1,10 +1,10 @@
 // A batch's settings through their read-and-check path, and the batch itself
 // when it is short, into a file of this process; the file is then checked.
-#include "errors.h"
+#include "base/errors.h"
 #include "fuzz_check.h"
 #include "options.h"
-#include "random.h"
-#include "tmyexp.h"
+#include "random/random.h"
+#include "batch/batch_experiment.h"
 
 #include <fstream>
 #include <iterator>

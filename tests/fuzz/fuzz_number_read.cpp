@@ -1,8 +1,8 @@
 // The number reading of the entry boxes, and the display of what it reads.
-#include "errors.h"
+#include "base/errors.h"
 #include "fuzz_check.h"
-#include "number_read.h"
-#include "number_text.h"
+#include "base/number_read.h"
+#include "base/number_text.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The reader of earlier result files: any bytes give the blocks or the line at fault, and the summary of what was read.
-#include "errors.h"
+#include "base/errors.h"
 #include "fuzz_check.h"
-#include "result_file_reader.h"
-#include "run_measures.h"
-#include "summary_csv.h"
+#include "batch/result_file_reader.h"
+#include "engine/run_measures.h"
+#include "analysis/summary_csv.h"
 
 #include <cmath>
 

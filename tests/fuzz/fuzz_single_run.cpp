@@ -1,10 +1,10 @@
 // The whole read-and-check path of a single run, and the run itself when it is short.
-#include "errors.h"
-#include "exp.h"
+#include "base/errors.h"
+#include "engine/q_base.h"
 #include "fuzz_check.h"
 #include "options.h"
-#include "random.h"
-#include "settings_check.h"
+#include "random/random.h"
+#include "settings/settings_check.h"
 
 namespace {
 

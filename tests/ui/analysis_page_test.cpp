@@ -1,12 +1,12 @@
 // The analysis page: what a batch leaves on it, the chart and table, saving, and reading result files.
 #include "analysis_page.h"
 #include "controls.h"
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "replication_summary.h"
-#include "summary_csv.h"
-#include "tform1.h"
-#include "tmyexp.h"
+#include "analysis/replication_summary.h"
+#include "analysis/summary_csv.h"
+#include "main_window.h"
+#include "batch/batch_experiment.h"
 
 #include <QCheckBox>
 #include <QClipboard>

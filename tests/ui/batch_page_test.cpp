@@ -4,7 +4,7 @@
 #include "look.h"
 #include "radio_group.h"
 #include "recording_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

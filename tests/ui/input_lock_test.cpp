@@ -1,8 +1,8 @@
 // While START! computes a run or a batch the window drops its input instead
 // of carrying it out afterwards; Escape alone is reported.
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

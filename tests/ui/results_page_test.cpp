@@ -1,9 +1,9 @@
 // The results page as a student uses it: charts that show what they hold,
 // zoom in and back out, no marks left by the popup menu.
 #include "gantt_series.h"
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QApplication>

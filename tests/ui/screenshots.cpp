@@ -3,9 +3,9 @@
 // README; with "en" after the folder, the English window, its files named
 // with "-en".
 #include "language.h"
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Entry boxes as a student types into them: the whole value stays in view,
 // and a refused value takes the focus back with its text selected.
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The window in English, and in Japanese with Qt's own texts in Japanese.
 #include "core_texts.h"
 #include "language.h"
-#include "random.h"
+#include "random/random.h"
 #include "recording_sink.h"
-#include "result_table.h"
+#include "engine/result_table.h"
 #include "result_table_model.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

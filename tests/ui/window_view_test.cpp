@@ -1,7 +1,7 @@
 // The charts' side of a run: bulk hand-over, axes, repeated bars, and the batch's progress bar.
 #include "gantt_series.h"
 #include "look.h"
-#include "result_table.h"
+#include "engine/result_table.h"
 #include "result_table_model.h"
 #include "results_page.h"
 #include "window_view.h"

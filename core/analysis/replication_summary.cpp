@@ -1,0 +1,75 @@
+#include "analysis/replication_summary.h"
+
+#include <cmath>
+
+void Replication_summary::Add(const Run_measures& run)
+{
+    if (!run.measured) return;
+    // Within a combination every run has the same measures in the same
+    // place, so only a run of another shape needs the names.
+    if (runs > 0 && run.PB_percent.has_value() == with_PB && run.busy_percent.size() == servers) {
+        Measure_numbers(run, numbers);
+        for (size_t i = 0; i < numbers.size(); ++i) measures[i].stats.Add(numbers[i]);
+        ++runs;
+        return;
+    }
+    const std::vector<Measure_value> values = Measure_values(run);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Measure_value& value = values[i];
+        Measure* measure = i < measures.size() && measures[i].name == value.name ? &measures[i] : nullptr;
+        if (!measure) {
+            for (Measure& other : measures)
+                if (other.name == value.name) measure = &other;
+        }
+        if (!measure) {
+            measures.push_back({value.name, {}, value.theory});
+            measure = &measures.back();
+        }
+        measure->stats.Add(value.value);
+    }
+    if (runs == 0) {
+        with_PB = run.PB_percent.has_value();
+        servers = run.busy_percent.size();
+    }
+    ++runs;
+}
+
+std::vector<Summary_row> Replication_summary::Rows(double confidence) const
+{
+    std::vector<Summary_row> rows;
+    rows.reserve(measures.size());
+    for (const Measure& measure : measures)
+        rows.push_back({measure.name, Summarize(measure.stats, confidence), measure.theory});
+    return rows;
+}
+
+const Replication_stats* Replication_summary::Find(std::string_view name) const
+{
+    for (const Measure& measure : measures)
+        if (measure.name == name) return &measure.stats;
+    return nullptr;
+}
+
+bool Precision_reached(const Replication_summary& summary, double rel, double confidence)
+{
+    if (summary.Runs() < precision_min_trials) return false;
+    for (const char* name : {"L", "Lq", "W", "Wq"}) {
+        const Replication_stats* stats = summary.Find(name);
+        if (!stats) return false;
+        const Mean_interval interval = Summarize(*stats, confidence);
+        if (interval.mean == 0) continue;
+        if (!interval.half_width || !(*interval.half_width <= rel * std::fabs(interval.mean))) return false;
+    }
+    return true;
+}
+
+const char* Service_name(int model)
+{
+    switch (model) {
+    case 0: return "exponential";
+    case 1: return "erlang";
+    case 2: return "uniform";
+    case 3: return "constant";
+    default: return "";
+    }
+}
