@@ -17,6 +17,8 @@ int main(int argc, char* argv[])
         const Cli_options options = Parse_options(argc, argv);
         if (options.help) {
             out << Usage_text();
+        } else if (options.version) {
+            out << Version_text();
         } else if (const int status = Run_cli(options, out, std::cerr); status != 0) {
             return status;
         }

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "controls.h"
+#include "tavrel_version.h"
 
 #include <algorithm>
 #include <ctime>
@@ -124,6 +125,9 @@ Cli_options Parse_options(int argc, const char* const argv[])
         if (option == "--help") {
             flag();
             options.help = true;
+        } else if (option == "--version") {
+            flag();
+            options.version = true;
         } else if (option == "--allow-overload") {
             flag();
             form.CheckBox1 = true;
@@ -192,7 +196,7 @@ Cli_options Parse_options(int argc, const char* const argv[])
             "tavrel-sim: --jobs needs --streams independent: on the one sequential generator every run continues "
             "the sequence of the run before it, so runs cannot be made side by side");
     // The batch summary's options mean nothing to a single run.
-    if (!form.CheckBox3 && !options.help) {
+    if (!form.CheckBox3 && !options.help && !options.version) {
         if (!options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs --batch");
         if (confidence_given) throw Usage_error("tavrel-sim: --confidence needs --batch");
         if (precision_given) throw Usage_error("tavrel-sim: --precision needs --batch");
@@ -238,9 +242,15 @@ std::string Usage_text()
         "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
         "  --summary PATH           with --batch: the replication summary as CSV (UTF-8, LF): per\n"
         "                           combination and measure n, mean, sd, interval and theory\n"
-        "  --help                   this text\n\n"
+        "  --help                   this text\n"
+        "  --version                the version of tavrel-sim\n\n"
         "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n"
         "TAVREL_MAX_LINE_MB (MiB) caps the memory of a run's waiting line [1024]; past it\n"
         "the run ends as an allocation failure does.\n";
     return text;
+}
+
+std::string Version_text()
+{
+    return std::string("tavrel-sim ") + TAVREL_VERSION + "\n";
 }

@@ -20,6 +20,7 @@
 #include "base/stop_request.h"
 #include "batch/batch_experiment.h"
 #include "window_view.h"
+#include "tavrel_version.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,7 +88,7 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     : QWidget(parent), messages(messages), grid(new Result_table_model(table, this)), choose_file(Ask_save_file)
 {
     setObjectName("Form1");
-    setWindowTitle("Tavrel Ver 2.10");
+    setWindowTitle("Tavrel Ver " TAVREL_VERSION);
     setFont(Gothic(12));
     Set_panel_colour(this, colours::clBtnFace);
     resize(default_size);

@@ -25,6 +25,7 @@ They are checked as the window checks them: a refused value raises
 ValueError with the window's message, a value of the wrong type TypeError.
 A fatal stop of a run (the model cannot be allocated) raises FatalError.
 """
+from ._version import __version__
 from ._tavrel import FatalError
 from ._run import run
 from ._sweep import sweep
