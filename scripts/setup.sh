@@ -10,7 +10,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           clang libclang-rt-14-dev
-          scdoc librsvg2-bin appstream man-db)
+          ccache scdoc librsvg2-bin appstream man-db)
 for group in "$@"; do
   case "$group" in
     --packaging) packages+=(dpkg-dev lintian debootstrap) ;;
