@@ -26,12 +26,18 @@ for entry in args.program:
     if not re.search(r"^EXIT STATUS$", text, re.M) or not re.search(r"^ENVIRONMENT$", text, re.M):
         failures.append(f"{name}(1) has no EXIT STATUS or no ENVIRONMENT section")
     usage = subprocess.run([path, "--help"], env=env, capture_output=True, text=True, check=True).stdout
-    for option in sorted(set(re.findall(r"(?<![\w-])--?[A-Za-z][\w-]*", usage))):
-        if not re.search(r"(?<![\w-])" + re.escape(option) + r"(?![\w-])", text):
-            failures.append(f"{name}(1) does not describe {option}, which {name} --help lists")
+    # An option is described where it heads an entry of its own: a line of
+    # the page's first indentation that starts with it ("-h, --help").
+    option_token = r"(?<![\w-])--?[A-Za-z][\w-]*"
+    headed = set()
+    for line in re.findall(r"^ {7}(-.*)$", text, re.M):
+        headed.update(re.findall(option_token, line.split("  ")[0]))
+    for option in sorted(set(re.findall(option_token, usage))):
+        if option not in headed:
+            failures.append(f"{name}(1) has no entry for {option}, which {name} --help lists")
     for variable in sorted(set(re.findall(r"\bTAVREL_[A-Z_]+\b", usage))):
         if variable not in text:
             failures.append(f"{name}(1) does not describe {variable}, which {name} --help names")
 
-print("\n".join(failures) or "every page renders and names every option")
+print("\n".join(failures) or "every page renders and has an entry for every option of its program")
 sys.exit(1 if failures else 0)
