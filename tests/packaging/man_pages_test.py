@@ -1,6 +1,6 @@
-"""Each manual page renders without a warning from man, and names every
-option its program's --help lists, so an option added to a program and not
-to its page fails here."""
+"""Each manual page renders without a warning from man and has an entry for
+every option its program's --help lists, so an option added to a program and
+not to its page fails here."""
 import argparse
 import os
 import re
