@@ -65,8 +65,9 @@ replication summary.")
 # Python writes compiled files beside the package's sources when it first
 # imports it; they are made at install and removed before removal, as
 # Debian's Python packages do, so that removing the package leaves nothing.
+# (dpkg knows them by their file names alone.)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
-    ${CMAKE_CURRENT_LIST_DIR}/python3-tavrel.postinst ${CMAKE_CURRENT_LIST_DIR}/python3-tavrel.prerm)
+    ${CMAKE_CURRENT_LIST_DIR}/python3-tavrel/postinst ${CMAKE_CURRENT_LIST_DIR}/python3-tavrel/prerm)
 
 # Each package's copyright and changelog, as Debian asks for, with the terms
 # of the code compiled into the programs from Random123 and pybind11.

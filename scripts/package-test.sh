@@ -18,7 +18,7 @@ debs=(build-package/tavrel_*.deb build-package/python3-tavrel_*.deb)
 version=$(sed -n 's/^project(Tavrel VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "${debs[@]}"
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}"
 
 # The mirror this machine's apt reads Debian 12 from: a one-line "deb URL bookworm
 # ..." entry or a deb822 stanza whose Suites name bookworm.
