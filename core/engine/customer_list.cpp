@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "engine/line_cap.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,20 @@ double Customer_list::Search_other(int number) const
 }
 
 void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }
+
+void Customer_list::Reserve(std::size_t bytes)
+{
+    if (held + bytes > max_bytes) Past_cap();
+    // An eighth more than the share, at least 64 KiB: few steps for a long
+    // line, little held back from other runs for a short one. At the cap,
+    // exactly what is needed.
+    constexpr std::size_t least_step = 64 * 1024;
+    const std::size_t share = reservation.Bytes();
+    const std::size_t needed = held + bytes - share;
+    std::size_t step = std::max({needed, least_step, share / 8});
+    step = std::min(step, max_bytes - share);
+    if (!reservation.Add(step) && !reservation.Add(needed)) Past_cap();
+}
 
 // Customers line_first ... number leave the line and become waiting nodes,
 // behind every node there is.
