@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// A list whose share of the memory cap reached this much gives its memory
+// back to the system when it goes.
+constexpr std::size_t trim_share = std::size_t{16} << 20;
 
 // Nodes come and go with the customers of a list used out of the model's
 // pattern: that many released nodes are kept for the next ones, so such a
@@ -38,6 +46,16 @@ Customer_list::~Customer_list()
         Customer* next = node->next;
         delete node;
         node = next;
+    }
+    // A long line's blocks, freed, would stay with this thread's heap arena;
+    // a run on another thread would then take fresh pages for its own line,
+    // and the process would hold far more than its cap. Given back here.
+    if (reservation.Bytes() >= trim_share) {
+        std::deque<double>().swap(line);
+        std::vector<In_service>().swap(served);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 }
 
