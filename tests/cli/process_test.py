@@ -202,7 +202,8 @@ class MemoryCap(unittest.TestCase):
             with open(os.path.join(folder, "err"), "rb") as err:
                 self.assertEqual(err.read(), b"Memory Allocation Error!!!!\n")
             self.assertEqual(os.waitstatus_to_exitcode(status), 1)
-            self.assertLess(usage.ru_maxrss * 1024, cap_mb * 1.1 * 2**20)
+            if not os.environ.get("TAVREL_SANITIZED"):
+                self.assertLess(usage.ru_maxrss * 1024, cap_mb * 1.1 * 2**20)
 
 
 class FailedWrite(unittest.TestCase):
