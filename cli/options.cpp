@@ -1,6 +1,8 @@
 #include "options.h"
 
+#include "batch/batch_experiment.h"
 #include "controls.h"
+#include "same_file.h"
 #include "tavrel_version.h"
 
 #include <algorithm>
@@ -195,6 +197,13 @@ Cli_options Parse_options(int argc, const char* const argv[])
         throw Usage_error(
             "tavrel-sim: --jobs needs --streams independent: on the one sequential generator every run continues "
             "the sequence of the run before it, so runs cannot be made side by side");
+    // The summary is created at the start and the result file then truncated:
+    // one file under both names would lose the one to the other. The files are
+    // compared, not their names, and before either is opened.
+    if (form.CheckBox3 && !options.help && !options.version && !options.summary.empty() &&
+        Same_file(options.summary, Result_file_name(form)))
+        throw Usage_error("tavrel-sim: --summary '" + options.summary + "' is the result file '" +
+                          Result_file_name(form) + "'; give the summary another path");
     // The batch summary's options mean nothing to a single run.
     if (!form.CheckBox3 && !options.help && !options.version) {
         if (!options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs --batch");

@@ -82,6 +82,10 @@ const char* Service_name(int model);
 class Summary_sink {
 public:
     virtual ~Summary_sink() = default;
+    // The settings were accepted; the result file is not yet opened. A
+    // message refuses the batch (a file that cannot be made, say), so that
+    // nothing is written and nothing runs; empty lets it go on.
+    virtual std::string Open() { return {}; }
     // The settings were accepted and the result file opened; no run yet.
     virtual void Start(const Analysis_settings& settings) = 0;
     // A combination's last trial is done.

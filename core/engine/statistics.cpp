@@ -2,6 +2,7 @@
 
 #include "base/checked_math.h"
 #include "base/number_text.h"
+#include "base/stop_request.h"
 #include "theory/theory.h"
 
 #include <optional>
@@ -11,6 +12,9 @@ namespace {
 
 constexpr Num_format general6 = general(6);
 constexpr Num_format fixed4 = fixed(6, 4);
+
+// Rows of servers formatted between two stop polls: a few milliseconds' worth.
+constexpr int stop_poll_servers = 16384;
 
 // Exactly 1 would put the theory formulas on a pole; both are nudged off it.
 double Off_one(double x) { return x == 1 ? 1.0000001 : x; }
@@ -91,8 +95,12 @@ void Q_base::Statistics()
     rows[4] = {"系内人数0の確率(％)", Number_text(run.P0_percent, fixed4), Theory_text(theory.P0, 100)};
     if (N != -1) rows[5] = {"呼損率(％)", Number_text(*run.PB_percent, fixed4), Theory_text(theory.PB, 100)};
     rows[7] = {"全窓口の閉塞率(％)", Number_text(run.all_busy_percent, fixed4), Theory_text(theory.C, 100)};
-    for (int i = 0; i < s; ++i)
+    for (int i = 0; i < s; ++i) {
+        // A row per server: with millions of servers this takes a while, and a
+        // stop must still answer at once. The table is not touched yet.
+        if (i % stop_poll_servers == stop_poll_servers - 1 && Poll_stop()) throw Run_stopped();
         rows[8 + i] = {"窓口" + Int_text(i + 1) + "の閉塞率(％)", Number_text(run.busy_percent[i], fixed4), ""};
+    }
     rows[s + 9] = {"平均待ち行列長(人)", Number_text(run.Lq, general6), Theory_text(theory.Lq)};
     rows[s + 10] = {"最大待ち行列長(人)", Number_text(run.Lq_max, general6), ""};
     rows[s + 11] = {"平均系内客数(人)", Number_text(run.L, general6), Theory_text(theory.L)};

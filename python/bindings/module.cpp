@@ -25,6 +25,9 @@ namespace py = pybind11;
 
 namespace {
 
+// What a run's values cost as a dict, a server's share, beyond the run's results.
+constexpr size_t python_bytes_per_server = 512;
+
 // An error of one run of a sweep, naming the run; the same kind of error.
 [[noreturn]] void Rethrow_for_run(long long index, long long trials)
 {
@@ -221,6 +224,12 @@ PYBIND11_MODULE(_tavrel, m)
                 1, seed, independent ? Streams::independent : Streams::sequential, 0, 1,
                 [&](long long) { return settings.params; },
                 [&](long long, Run_outcome&& run) { outcome = Result_of(std::move(run)); });
+            // The dict and what builds it (names, a map of them, Python's
+            // strings and floats) take some hundreds of bytes a server: counted
+            // against the process's cap while they are made.
+            Memory_reservation conversion;
+            if (!conversion.Add(static_cast<size_t>(settings.params.s) * python_bytes_per_server))
+                throw Fatal_error(memory_error_text);
             py::dict values = Outcome_dict(outcome, settings.params.s);
             return py::make_tuple(values, outcome.message);
         },

@@ -134,7 +134,11 @@ def test_runs_release_the_gil():
     # because the stop ends the runs under way, so it needs no clock.
     lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=2e9, **MM1),
     lambda: tavrel.run(arrival_rate=0.8, end_time=2e9, **MM1),
-], ids=["sweep", "run"])
+    # A single Erlang draw of these orders takes seconds, and a run hours: the stop is seen inside the draws.
+    lambda: tavrel.run(arrival_order=2**31 - 1, end_time=1000),
+    lambda: tavrel.sweep({"service_order": [2**31 - 1]}, trials=4, workers=2, servers=1, arrival_rate=0.5,
+                         service_rate=1, end_time=1000),
+], ids=["sweep", "run", "run of huge arrival order", "sweep of huge service order"])
 def test_ctrl_c_stops_the_threads_promptly(action):
     # The engine's threads are told apart by identity, not counted: a thread of an earlier test may still
     # be leaving the process.
