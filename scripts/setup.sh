@@ -9,6 +9,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
+          python3-matplotlib python3-tqdm python3-wheel python3-venv python3-pip
           clang libclang-rt-14-dev
           ccache scdoc librsvg2-bin appstream man-db)
 for group in "$@"; do

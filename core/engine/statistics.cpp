@@ -45,7 +45,20 @@ void Q_base::Statistics()
     const int arrived = n_arrived - arrived_before;
     const int admitted = n_admitted - admitted_before;
     const int lost = n_lost - lost_before;
+    measures.counted = true;
+    measures.arrivals = arrived;
     if (admitted == 0) {
+        // Nobody was in the system over the window (the count at its start is
+        // the largest, nobody having come since): the run measured an empty
+        // system, which a summary counts. The table stays as it stood.
+        if (sys_max == 0) {
+            measures.empty = true;
+            measures.theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
+            measures.rho = rho;
+            measures.P0_percent = 100;
+            if (N != -1) measures.PB_percent = 0;
+            measures.busy_percent.assign(s, 0.0);
+        }
         messages.Show_message("来客数=0です！！パラメータを変えてください。");
         return;
     }
@@ -85,6 +98,7 @@ void Q_base::Statistics()
     run.W = Divide(soj_sum, admitted);
     run.W_max = soj_max;
     run.measured = true;
+    run.counted = true;
 
     const Theory_values& theory = run.theory;
     std::vector<std::array<std::string, 3>> rows(s + 17);
