@@ -13,17 +13,18 @@ Summary_file::~Summary_file()
 void Summary_file::Start(const Analysis_settings& settings)
 {
     with_reached = settings.precision.has_value();
+    with_method = settings.extended_theory;
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
         Fail(errno);
         return;
     }
-    Write(Summary_csv_header(with_reached));
+    Write(Summary_csv_header(with_reached, with_method));
 }
 
 void Summary_file::Add_combination(const Combination_summary& combination)
 {
-    Write(Summary_csv_rows(combination, with_reached));
+    Write(Summary_csv_rows(combination, with_reached, with_method));
 }
 
 std::string Summary_file::Close()

@@ -14,6 +14,9 @@ enum class Theory_method {
     approximation,  // a two-moment approximation: shown marked, never taken for the answer
 };
 
+// The mark before an approximated value in the results table and the result file.
+inline constexpr const char* approximation_mark = "≒";
+
 // "textbook", "exact", "numerical", "approximation".
 const char* Theory_method_name(Theory_method method);
 
