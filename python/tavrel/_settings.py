@@ -26,10 +26,14 @@ KEYWORDS = {
     "unit": ("unit", "RadioGroup2", "rate"),
     "allow_overload": ("bool", "CheckBox1", False),
     "warmup": ("real", "Edit39", 0),
+    # Unlike the window, extended by default: the package has no older
+    # behaviour to keep; "textbook" gives the textbook cases only.
+    "theory": ("theory", "CheckBox12", "extended"),
 }
 
 SERVICES = ("erlang", "uniform", "constant")
 UNITS = ("rate", "time")
+THEORIES = ("textbook", "extended")
 GENERATORS = ("independent", "sequential")
 SEED_LIMITS = {"independent": 2**64, "sequential": 2**32}
 
@@ -68,6 +72,8 @@ def _choice(name, value, choices):
 def controls(settings):
     """The (control, value) pairs that the keywords in `settings` set."""
     pairs = []
+    if "theory" not in settings:
+        pairs.append(("CheckBox12", True))
     for name, value in settings.items():
         if name not in KEYWORDS:
             raise TypeError(f"unexpected keyword argument {name!r}; the settings are {', '.join(KEYWORDS)}")
@@ -85,6 +91,8 @@ def controls(settings):
             chosen = _choice(name, value, SERVICES)
             for button, service in zip(("RadioButton1", "RadioButton2", "RadioButton3"), SERVICES):
                 pairs.append((button, chosen == service))
+        elif kind == "theory":
+            pairs.append((control, _choice(name, value, THEORIES) == "extended"))
         elif kind == "unit":
             pairs.append((control, UNITS.index(_choice(name, value, UNITS))))
         elif kind == "bool":

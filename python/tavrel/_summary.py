@@ -26,7 +26,7 @@ def summarize(frame, confidence=0.95):
         if needed not in columns:
             raise ValueError(f"the frame has no column {needed!r}: summarize takes the DataFrame of tavrel.sweep")
     parameters = columns[columns.index("combination") + 1:columns.index("trial")]
-    measures = [c for c in columns[columns.index("trial") + 1:] if not c.endswith("_theory")]
+    measures = [c for c in columns[columns.index("trial") + 1:] if not c.endswith(("_theory", "_theory_method"))]
 
     # Each combination's trials in trial order: the order the accumulators take them in.
     ordered = frame.sort_values(["combination", "trial"], kind="stable")
@@ -40,18 +40,24 @@ def summarize(frame, confidence=0.95):
             values = runs[measure].to_numpy(dtype=float, na_value=0.0)[present]
             n, mean, sd, ci_low, ci_high = _tavrel.summarize(values, confidence)
             theory = None
+            method = None
             if measure + "_theory" in runs:
                 # The first run with a value fixes the theory, as in the batch's summary.
                 value = runs[measure + "_theory"].iloc[int(numpy.argmax(present))]
                 theory = None if pandas.isna(value) else float(value)
-            rows.append([combination, *(first[p] for p in parameters), measure, n, mean, sd, ci_low, ci_high, theory])
+            if measure + "_theory_method" in runs:
+                value = runs[measure + "_theory_method"].iloc[int(numpy.argmax(present))]
+                method = None if pandas.isna(value) else str(value)
+            rows.append([combination, *(first[p] for p in parameters), measure, n, mean, sd, ci_low, ci_high, theory,
+                         method])
 
-    names = ["combination", *parameters, "measure", "n", "mean", "sd", "ci_low", "ci_high", "theory"]
+    names = ["combination", *parameters, "measure", "n", "mean", "sd", "ci_low", "ci_high", "theory", "theory_method"]
     summary = pandas.DataFrame(rows, columns=names)
     summary["combination"] = summary["combination"].astype("int64")
     for p in parameters:
         summary[p] = summary[p].astype(frame[p].dtype)
     summary["n"] = summary["n"].astype("int64")
+    summary["theory_method"] = summary["theory_method"].astype("string")
     for name in ("mean", "sd", "ci_low", "ci_high", "theory"):
         summary[name] = summary[name].astype("Float64")
     summary.attrs["confidence"] = confidence

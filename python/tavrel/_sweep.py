@@ -52,7 +52,8 @@ def sweep(grid, trials=10, seed=7, workers=None, client=None, **fixed):
     values in the results table's order (arrivals, rho, P0_percent,
     PB_percent, all_busy_percent, busy_percent_1 ... for the most servers of
     any combination, Lq, Lq_max, L, L_max, Wq, Wq_max, W, W_max) and
-    <measure>_theory for the measures theory may give. Missing values are
+    <measure>_theory for the measures theory may give, then
+    <measure>_theory_method (textbook, exact, numerical, approximation). Missing values are
     <NA>: no theory, a server the combination lacks, the loss of an unbounded
     line, and every measured value of a run that admitted nobody (a
     RuntimeWarning with the window's message says so).
@@ -89,6 +90,8 @@ def _frame(names, rows, trials, columns, seed):
     for name, (values, missing) in columns.items():
         if values.dtype.kind == "i":
             data[name] = pandas.arrays.IntegerArray(values, missing)
+        elif values.dtype.kind == "O":  # <measure>_theory_method
+            data[name] = pandas.array(numpy.where(missing, None, values), dtype="string")
         else:
             data[name] = pandas.arrays.FloatingArray(values, missing)
     frame = pandas.DataFrame(data)

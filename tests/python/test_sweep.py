@@ -41,8 +41,10 @@ def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
     values = list(frame.columns[5:])
     assert values == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "busy_percent_1", "Lq", "Lq_max", "L",
                       "L_max", "Wq", "Wq_max", "W", "W_max"] + \
-        [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
-    assert all(frame[c].dtype == "Float64" for c in values)
+        [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")] + \
+        [f"{m}_theory_method" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
+    assert all(frame[c].dtype == ("string" if c.endswith("_method") else "Float64") for c in values)
+    assert set(frame["L_theory_method"]) == {"textbook"}
     # An unbounded line loses nobody: no loss measured and no loss in theory.
     unbounded = frame[frame["capacity"].isna()]
     assert unbounded["PB_percent"].isna().all() and unbounded["PB_percent_theory"].isna().all()
