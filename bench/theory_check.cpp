@@ -6,12 +6,14 @@
 // to it: its relative error against the mean of all 2000 runs is printed.
 // Slow (minutes): run it by hand, `tavrel_theory_check [batches]`.
 #include "analysis/replication_summary.h"
+#include "engine/q_base.h"
 #include "random/random.h"
 #include "theory/extended_theory.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {

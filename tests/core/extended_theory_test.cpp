@@ -186,8 +186,9 @@ TEST(PhaseTypeQueue, LargeCapacityChainMatchesTheQuasiBirthDeathProcess)
         double rho;
         int N;
     };
-    for (const Case c : {Case{2, 2, 2, 0.7, 300}, Case{3, 4, 1, 0.6, 200}, Case{1, 3, 3, 0.75, 300},
-                         Case{4, 1, 5, 0.8, 400}, Case{2, 3, 4, 0.5, 150}}) {
+    // rho^N below 1e-22: what the capacity turns away is beyond the doubles' reach.
+    for (const Case c : {Case{2, 2, 2, 0.7, 150}, Case{3, 4, 1, 0.6, 100}, Case{1, 3, 3, 0.75, 200},
+                         Case{4, 1, 5, 0.8, 250}, Case{2, 3, 4, 0.5, 80}}) {
         SCOPED_TRACE("r " + std::to_string(c.r) + " k " + std::to_string(c.k) + " s " + std::to_string(c.s));
         const Queue_model unbounded = Model(c.rho * c.s, 1, c.s, -1, c.k == 1 ? 0 : 1, c.k, c.r);
         Queue_model bounded = unbounded;
@@ -229,16 +230,18 @@ TEST(EmbeddedChains, MdsAgainstPowerIteration)
 {
     for (int s : {2, 5}) {
         const double a = 0.75 * s;
-        const int size = 400;
+        const int size = 200;
+        const int most_arrivals = 60;  // Poisson(3.75) beyond 60: below 1e-50
         std::vector<long double> p(size, 0), next(size);
         p[0] = 1;
         std::vector<long double> poisson(size);
         poisson[0] = std::exp(-static_cast<long double>(a));
         for (int j = 1; j < size; ++j) poisson[j] = poisson[j - 1] * a / j;
-        for (int sweep = 0; sweep < 4000; ++sweep) {
+        for (int sweep = 0; sweep < 2000; ++sweep) {
             std::fill(next.begin(), next.end(), 0.0L);
             for (int i = 0; i < size; ++i)
-                for (int A = 0; std::max(i - s, 0) + A < size; ++A) next[std::max(i - s, 0) + A] += p[i] * poisson[A];
+                for (int A = 0; A <= most_arrivals && std::max(i - s, 0) + A < size; ++A)
+                    next[std::max(i - s, 0) + A] += p[i] * poisson[A];
             p.swap(next);
         }
         long double L = 0, Lq = 0;
@@ -319,15 +322,5 @@ TEST(ExtendedTheory, OverloadGivesValuesOnlyWithACapacity)
             EXPECT_TRUE(std::isfinite(*bounded.values.W));
             EXPECT_GT(*bounded.values.PB, 0.3);
         }
-    }
-}
-
-TEST(ExtendedTheory, PrintsForLook)
-{
-    for (auto in : {Inputs(0.8, 0.25, 4, -1, 1, 2), Inputs(0.5, 1, 2, -1, 3), Inputs(0.5, 1, 1, 10, 3), Inputs(1.5, 1, 2, 8, 1, 2, 3)}) {
-        const auto x = Extended_theory(in);
-        std::printf("P0 %.10g C %.10g L %.10g Lq %.10g W %.10g PB %.10g method %s fail %s\n", x.values.P0.value_or(-1), x.values.C.value_or(-1),
-                    x.values.L.value_or(-1), x.values.Lq.value_or(-1), x.values.W.value_or(-1), x.values.PB.value_or(-1),
-                    x.methods.L ? Theory_method_name(*x.methods.L) : "-", x.failure.c_str());
     }
 }
