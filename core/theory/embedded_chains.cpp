@@ -68,7 +68,7 @@ std::vector<double> Arrivals_during_service(const Queue_model& q, int at_least)
     return a;
 }
 
-Solver_outcome Solve_md_s(const Queue_model& q, double max_states)
+Solver_outcome Solve_md_s(const Queue_model& q, double max_work)
 {
     const int s = q.s;
     const double a = q.Offered();
@@ -85,7 +85,9 @@ Solver_outcome Solve_md_s(const Queue_model& q, double max_states)
     if (!(decay > 0)) return Solver_outcome::Too_large();
     const std::vector<double> arrivals = Arrivals_during_service(q, 0);
     const double cut = s + arrivals.size() + std::ceil(40 / decay);  // z0^-cut below e^-40, 4e-18
-    if (!(cut <= max_states)) return Solver_outcome::Too_large();
+    // The LU's cost: each state reaches s + arrivals.size() states on.
+    const double band = s + static_cast<double>(arrivals.size());
+    if (!(cut * band * band <= max_work)) return Solver_outcome::Too_large();
     const int size = static_cast<int>(cut);
 
     // (P^T - I) p = 0, the first equation replaced by sum p = 1. What passes

@@ -8,8 +8,9 @@
 // M/D/s, unbounded, rho < 1 (service 3, r 1). The number in the system at
 // t, t + D, ... follows Q' = max(Q - s, 0) + A with A Poisson of mean lambda D,
 // and at any such t is distributed as at an arbitrary time. The chain is cut
-// where its geometric tail falls below 1e-16; too large beyond max_states.
-Solver_outcome Solve_md_s(const Queue_model& q, double max_states);
+// where its geometric tail falls below 4e-18; too large when its states times
+// the square of its band (s + the arrivals a service may bring) pass max_work.
+Solver_outcome Solve_md_s(const Queue_model& q, double max_work);
 
 // M/G/1/N (r 1, s 1, N >= 1) for Erlang, uniform or constant service: the
 // number left behind by a departure, through the level-crossing recursion

@@ -17,12 +17,14 @@
 namespace {
 
 // Sizes beyond which a chain is not solved but approximated: each keeps a
-// results table's theory within a few tens of milliseconds.
-constexpr double max_chain_states = 60000;     // bounded phase-type chain
-constexpr double max_level_phases = 120;       // a QBD level's phases (dense blocks)
-constexpr double max_boundary_states = 20000;  // the QBD's levels 0 ... s
-constexpr double max_md_states = 100000;       // M/D/s chain
-constexpr double max_mg1n_capacity = 4000;     // M/G/1/N recursion, N^2 / 2 steps
+// results table's theory within a few tens of milliseconds. The sparse LU of
+// a chain whose levels hold m phases costs about states x m^2 (its fill is
+// the band between neighbouring levels): measured, 1e6 of that is some 50 ms.
+constexpr double max_chain_work = 1e6;      // bounded chain, and the QBD's levels 0 ... s
+constexpr double max_chain_states = 60000;  // bounded phase-type chain, whatever its work
+constexpr double max_level_phases = 60;     // a QBD level's phases: dense blocks, m^3 a step
+constexpr double max_md_work = 1e6;         // M/D/s chain: states x band^2
+constexpr double max_mg1n_capacity = 1400;  // M/G/1/N recursion, N^2 / 2 steps
 
 std::optional<Queue_model> Model_of(const Theory_inputs& in)
 {
@@ -209,9 +211,11 @@ Extended_theory_values Unbounded(const Queue_model& q)
         out.failure = "the root sigma of GI/M/1 was not found";
         return out;
     }
-    if (Phase_type(q))
-        return From(q, Solve_unbounded_phase_type(q, max_level_phases, max_boundary_states), Theory_method::numerical);
-    if (q.service == 3 && q.r == 1) return From(q, Solve_md_s(q, max_md_states), Theory_method::numerical);
+    if (Phase_type(q)) {
+        const double m = Phase_type_level_phases(q);
+        return From(q, Solve_unbounded_phase_type(q, max_level_phases, max_chain_work / (m * m)), Theory_method::numerical);
+    }
+    if (q.service == 3 && q.r == 1) return From(q, Solve_md_s(q, max_md_work), Theory_method::numerical);
     return Approximated(q);
 }
 
@@ -219,7 +223,11 @@ Extended_theory_values Bounded(const Queue_model& q)
 {
     // Erlang's loss formula holds for any service time.
     if (q.r == 1 && q.N <= q.s) return Values_of(q, Markov_bounded(q), Theory_method::exact);
-    if (Phase_type(q)) return From(q, Solve_bounded_phase_type(q, max_chain_states), Theory_method::numerical);
+    if (Phase_type(q)) {
+        const double m = Phase_type_level_phases(q);
+        return From(q, Solve_bounded_phase_type(q, std::min(max_chain_states, max_chain_work / (m * m))),
+                    Theory_method::numerical);
+    }
     if (q.r == 1 && q.s == 1) return From(q, Solve_mg1n(q, max_mg1n_capacity), Theory_method::numerical);
     return Approximated(q);
 }
