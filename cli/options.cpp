@@ -172,6 +172,11 @@ Cli_options Parse_options(int argc, const char* const argv[])
             form.CheckBox2 = false;
         } else if (option == "--sweep") {
             Set_sweep(form, next());
+        } else if (option == "--theory") {
+            const std::string& theory = next();
+            if (theory != "textbook" && theory != "extended")
+                throw Usage_error("tavrel-sim: --theory takes textbook or extended, not '" + theory + "'");
+            form.CheckBox12 = theory == "extended";
         } else if (option == "--summary") {
             options.summary = next();
             if (options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs a file name");
@@ -251,6 +256,9 @@ std::string Usage_text()
         "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
         "  --summary PATH           with --batch: the replication summary as CSV (UTF-8, LF): per\n"
         "                           combination and measure n, mean, sd, interval and theory\n"
+        "  --theory textbook|extended  the theory column: the textbook cases only [textbook], or\n"
+        "                           every queue, exact or numerical where known, approximations\n"
+        "                           marked \"≒\" (CheckBox12); the summary adds theory_method\n"
         "  --help                   this text\n"
         "  --version                the version of tavrel-sim\n\n"
         "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n"

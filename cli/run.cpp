@@ -32,12 +32,19 @@ int Single_run(const Cli_options& options, Result_table& table, Message_sink& me
         messages.Show_message(check.message);
         return 2;
     }
+    std::string theory_failure;
     if (options.streams.streams == Streams::independent) {
         Philox_generator generator(options.streams.seed, Run_index(0, 1, 0));
-        Q_base(params, generator, table, messages).Run(false);
+        Q_base model(params, generator, table, messages);
+        model.Run(false);
+        theory_failure = model.measures.theory_failure;
     } else {
-        Q_base(params, table, messages).Run(false);
+        Q_base model(params, table, messages);
+        model.Run(false);
+        theory_failure = model.measures.theory_failure;
     }
+    // The cells stay blank; the user learns why.
+    if (!theory_failure.empty()) messages.Show_message("tavrel-sim: extended theory gives no value: " + theory_failure);
     return 0;
 }
 

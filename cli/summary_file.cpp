@@ -20,17 +20,18 @@ std::string Summary_file::Open()
 void Summary_file::Start(const Analysis_settings& settings)
 {
     with_reached = settings.precision.has_value();
+    with_method = settings.extended_theory;
     if (!file) Open();  // a caller that did not open it first
     if (!file) {
         Fail(errno);
         return;
     }
-    Write(Summary_csv_header(with_reached));
+    Write(Summary_csv_header(with_reached, with_method));
 }
 
 void Summary_file::Add_combination(const Combination_summary& combination)
 {
-    Write(Summary_csv_rows(combination, with_reached));
+    Write(Summary_csv_rows(combination, with_reached, with_method));
 }
 
 std::string Summary_file::Close()

@@ -31,5 +31,6 @@ private:
     std::string path;
     std::FILE* file = nullptr;
     bool with_reached = false;
+    bool with_method = false;  // the extended theory: a last column theory_method
     std::string failure;  // the system's reason for the first failure
 };

@@ -79,6 +79,7 @@ inline constexpr Control_row controls[] = {
     control_rows::edit("Edit37", "confidence level of the batch summary's intervals, 0 < P < 1", "0.95", &Form_texts::Edit37),
     control_rows::edit("Edit38", "precision: a combination's trials stop at this relative half-width; empty is off", "", &Form_texts::Edit38),
     control_rows::edit("Edit39", "warm-up W: runs measure [W, T] only", "0", &Form_texts::Edit39),
+    control_rows::check("CheckBox12", "extended theory: theory values beyond the textbook cases, each with its method", false, &Form_texts::CheckBox12),
 };
 
 // The refusals of a rate, or a time per customer, of 0 or below: the messages

@@ -13,6 +13,7 @@
 #include "analysis/sweep_chart.h"
 
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -152,6 +153,15 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
     Place(Label36, 226 + shift2, 356, warmup_caption, 18);
     Edit39 = Make_edit(this, "Edit39", Gothic(12));
     Place(Edit39, 318 + shift2 + warmup_caption - 90, 353, 60, 22);
+    // Read with the other settings (by its name, as every control): the runs
+    // of a START! then fill the theory column and this page's theory line
+    // from the extended theory.
+    CheckBox12 = new QCheckBox(tr("拡張理論値"), this);
+    CheckBox12->setObjectName("CheckBox12");
+    CheckBox12->setFont(Gothic(12));
+    CheckBox12->setToolTip(tr("教科書の6つの場合のほかも、厳密解・数値解・近似(≒)で理論値を示します"));
+    const int theory_left = 386 + shift2 + warmup_caption - 90;
+    Place(CheckBox12, theory_left, 354, std::max(60, 520 - theory_left), 20);
     Button8 = Make_button(this, "Button8", tr("コピー"));
     Place(Button8, 524, 352, 72, 24);
 

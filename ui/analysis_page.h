@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
@@ -41,6 +42,7 @@ public:
     QComboBox* ComboBox1;  // the measure on the chart
     QComboBox* ComboBox2;  // the swept parameter on the x axis
     QLineEdit *Edit37, *Edit38, *Edit39;  // confidence, precision, warm-up
+    QCheckBox* CheckBox12;                // extended theory: the theory column and line for every queue
     QCustomPlot* Chart4;
     QTableView* StringGrid2;
     QPushButton *Button4, *Button5, *Button6, *Button7, *Button8;  // open, PNG, PDF, CSV, copy

@@ -424,6 +424,8 @@ void TForm1::Single_run()
         messages.Show_message(tr("シミュレーションを中断しました。結果の表は変わっていません。").toStdString());
         return;
     }
+    // A run that measured nothing left the table, and so its colours, as they were.
+    if (model->measures.measured) grid->Set_theory_methods(model->measures.theory_methods, params.s);
     view->Flush();
 }
 
@@ -433,6 +435,7 @@ void TForm1::Batch_start()
     // Whatever it summarised is on the analysis page, brought to the front,
     // once it has begun: the student sees at once that it is over and what it found.
     Summary_collector summaries;
+    grid->Set_theory_methods({}, 0);  // the batch's table holds no colours
     try {
         ::Batch_start(Read_settings(), table, messages, *batch_progress, {}, &summaries);
     } catch (const Run_stopped& stopped) {

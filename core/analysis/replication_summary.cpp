@@ -26,7 +26,7 @@ void Replication_summary::Add(const Run_measures& run)
                 if (other.name == value.name) measure = &other;
         }
         if (!measure) {
-            measures.push_back({value.name, {}, value.theory});
+            measures.push_back({value.name, {}, value.theory, value.theory_method});
             measure = &measures.back();
         }
         measure->stats.Add(value.value);
@@ -44,7 +44,7 @@ std::vector<Summary_row> Replication_summary::Rows(double confidence) const
     std::vector<Summary_row> rows;
     rows.reserve(measures.size());
     for (const Measure& measure : measures)
-        rows.push_back({measure.name, Summarize(measure.stats, confidence), measure.theory});
+        rows.push_back({measure.name, Summarize(measure.stats, confidence), measure.theory, measure.theory_method});
     return rows;
 }
 

@@ -14,6 +14,7 @@ struct Analysis_settings {
     double confidence = 0.95;         // level of the intervals, 0 < P < 1
     std::optional<double> precision;  // relative half-width that ends a combination's trials, > 0
     double warmup = 0;                // start W of the measuring window, 0 <= W < T
+    bool extended_theory = false;     // theory from Extended_theory, with each value's method
 };
 
 // A precision-driven combination takes at least this many trials.
@@ -24,6 +25,7 @@ struct Summary_row {
     std::string measure;           // the ASCII name of Measure_values
     Mean_interval stats;
     std::optional<double> theory;  // in the measure's unit (percent for the shares)
+    std::optional<Theory_method> theory_method;  // with the extended theory only
 };
 
 // The measures of a combination's trials, accumulated run by run.
@@ -49,6 +51,7 @@ private:
         std::string name;
         Replication_stats stats;
         std::optional<double> theory;
+        std::optional<Theory_method> theory_method;
     };
     std::vector<Measure> measures;
     // L and Lq over the runs that admitted somebody (the times have no other runs).

@@ -21,14 +21,15 @@ std::string Csv_field(const std::string& text)
     return quoted + '"';
 }
 
-std::string Summary_csv_header(bool with_reached)
+std::string Summary_csv_header(bool with_reached, bool with_method)
 {
     std::string header = "combination,r,lambda,k,mu,min,max,s,N,service,measure,n,mean,sd,ci_low,ci_high,theory";
     if (with_reached) header += ",reached";
+    if (with_method) header += ",theory_method";
     return header + "\n";
 }
 
-std::string Summary_csv_rows(const Combination_summary& c, bool with_reached)
+std::string Summary_csv_rows(const Combination_summary& c, bool with_reached, bool with_method)
 {
     const auto optional = [](const std::optional<double>& value) { return value ? Csv_number(*value) : std::string(); };
     // The bounds only shape uniform service, as in the result file's parameter line.
@@ -47,14 +48,16 @@ std::string Summary_csv_rows(const Combination_summary& c, bool with_reached)
                 optional(row.stats.sd) + "," + optional(row.stats.ci_low) + "," + optional(row.stats.ci_high) + "," +
                 optional(row.theory);
         rows += reached;
+        if (with_method) rows += std::string(",") + (row.theory_method ? Theory_method_name(*row.theory_method) : "");
         rows += "\n";
     }
     return rows;
 }
 
-std::string Summary_csv(const std::vector<Combination_summary>& combinations, bool with_reached)
+std::string Summary_csv(const std::vector<Combination_summary>& combinations, bool with_reached, bool with_method)
 {
-    std::string text = Summary_csv_header(with_reached);
-    for (const Combination_summary& combination : combinations) text += Summary_csv_rows(combination, with_reached);
+    std::string text = Summary_csv_header(with_reached, with_method);
+    for (const Combination_summary& combination : combinations)
+        text += Summary_csv_rows(combination, with_reached, with_method);
     return text;
 }

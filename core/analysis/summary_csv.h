@@ -15,14 +15,15 @@ std::string Csv_number(double value);
 std::string Csv_field(const std::string& text);
 
 // combination,r,lambda,k,mu,min,max,s,N,service,measure,n,mean,sd,ci_low,ci_high,theory
-// and ",reached" when with_reached; then a line feed.
-std::string Summary_csv_header(bool with_reached);
+// and ",reached" when with_reached, ",theory_method" when with_method; then a line feed.
+std::string Summary_csv_header(bool with_reached, bool with_method = false);
 
 // The rows of one combination. min and max are empty unless the service is
 // uniform, N is empty for an unbounded line, sd and the
 // interval when there is none, theory where the model has none; reached is
-// true/false (empty when the combination has no verdict).
-std::string Summary_csv_rows(const Combination_summary& combination, bool with_reached);
+// true/false (empty when the combination has no verdict); theory_method is
+// textbook, exact, numerical or approximation (empty where theory is).
+std::string Summary_csv_rows(const Combination_summary& combination, bool with_reached, bool with_method = false);
 
 // The whole file: the header, then every combination's rows.
-std::string Summary_csv(const std::vector<Combination_summary>& combinations, bool with_reached);
+std::string Summary_csv(const std::vector<Combination_summary>& combinations, bool with_reached, bool with_method = false);

@@ -269,6 +269,7 @@ void Tmyexp::Combination()
     t_max = Divide(1.0, min_rate);
     Q_params params{runs_model, unit, s, N, t_max, t_min, arr_mean, srv_mean, r, k, T};
     params.warmup = analysis.warmup;
+    params.extended_theory = analysis.extended_theory;
     if (pool) return Queue_trials(params, combination, runs_model);
     if (trials <= 0) return;
     Begin_writing(combination, Summary_parameters(runs_model));

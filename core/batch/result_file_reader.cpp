@@ -1,5 +1,7 @@
 #include "batch/result_file_reader.h"
 
+#include "theory/extended_theory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -125,7 +127,11 @@ std::optional<double> Theory_cell(std::string_view cell, int line, double scale)
 {
     if (cell.empty()) return std::nullopt;
     if (cell.size() < 2 || cell.front() != '(' || cell.back() != ')') throw Fault{line, "理論値が括弧に入っていません"};
-    return Number(cell.substr(1, cell.size() - 2), line, "理論値") / scale;
+    std::string_view number = cell.substr(1, cell.size() - 2);
+    // The extended theory marks an approximated value; it reads as the value.
+    const std::string_view mark = approximation_mark;
+    if (number.substr(0, mark.size()) == mark) number.remove_prefix(mark.size());
+    return Number(number, line, "理論値") / scale;
 }
 
 struct Block_reader {

@@ -32,6 +32,7 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
       arr_mean(params.arr_mean), srv_mean(params.srv_mean), t_next_arr(0), now(0), t_horizon(params.T), T(params.T),
       n_admitted(0), n_lost(0), n_arrived(0), r(params.r), k(params.k),
       warmup(params.warmup), arrived_before(0), admitted_before(0), lost_before(0),
+      extended_theory(params.extended_theory),
       generator(generator), table(table), messages(messages), view(view)
 {
     // Memory is overcommitted here: a huge model would pass `new` and be killed

@@ -31,6 +31,7 @@ struct Q_params {
     int k;            // Erlang order of service times (model 1)
     double T;         // end time
     double warmup = 0;  // start W of the measuring window [W, T]; 0 measures the whole run
+    bool extended_theory = false;  // the theory column from Extended_theory instead of Theory
 };
 
 // Above this many servers the per-server arrays (36 bytes a server) would pass
@@ -161,6 +162,8 @@ public:
     int arrived_before;   // n_arrived, n_admitted and n_lost when the window opened
     int admitted_before;
     int lost_before;
+
+    bool extended_theory;  // Q_params::extended_theory
 
 private:
     void Start_service(int i, int number);  // the caller queues its departure

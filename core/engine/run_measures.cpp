@@ -18,23 +18,25 @@ template <typename Visit>
 void Each_measure(const Run_measures& run, Visit visit)
 {
     if (!run.measured && !run.counted) return;
-    visit("arrivals", 0, run.arrivals, std::nullopt);
+    const std::optional<Theory_method> none;
+    const Theory_methods& m = run.theory_methods;
+    visit("arrivals", 0, run.arrivals, std::nullopt, none);
     if (!run.measured && !run.empty) return;
-    visit("rho", 0, run.rho, std::nullopt);
-    visit("P0_percent", 0, run.P0_percent, Percent(run.theory.P0));
-    if (run.PB_percent) visit("PB_percent", 0, *run.PB_percent, Percent(run.theory.PB));
-    visit("all_busy_percent", 0, run.all_busy_percent, Percent(run.theory.C));
+    visit("rho", 0, run.rho, std::nullopt, none);
+    visit("P0_percent", 0, run.P0_percent, Percent(run.theory.P0), m.P0);
+    if (run.PB_percent) visit("PB_percent", 0, *run.PB_percent, Percent(run.theory.PB), m.PB);
+    visit("all_busy_percent", 0, run.all_busy_percent, Percent(run.theory.C), m.C);
     for (size_t i = 0; i < run.busy_percent.size(); ++i)
-        visit("busy_percent_", static_cast<int>(i + 1), run.busy_percent[i], std::nullopt);
-    visit("Lq", 0, run.Lq, run.theory.Lq);
-    visit("Lq_max", 0, run.Lq_max, std::nullopt);
-    visit("L", 0, run.L, run.theory.L);
-    visit("L_max", 0, run.L_max, std::nullopt);
+        visit("busy_percent_", static_cast<int>(i + 1), run.busy_percent[i], std::nullopt, none);
+    visit("Lq", 0, run.Lq, run.theory.Lq, m.Lq);
+    visit("Lq_max", 0, run.Lq_max, std::nullopt, none);
+    visit("L", 0, run.L, run.theory.L, m.L);
+    visit("L_max", 0, run.L_max, std::nullopt, none);
     if (!run.measured) return;
-    visit("Wq", 0, run.Wq, run.theory.Wq);
-    visit("Wq_max", 0, run.Wq_max, std::nullopt);
-    visit("W", 0, run.W, run.theory.W);
-    visit("W_max", 0, run.W_max, std::nullopt);
+    visit("Wq", 0, run.Wq, run.theory.Wq, m.Wq);
+    visit("Wq_max", 0, run.Wq_max, std::nullopt, none);
+    visit("W", 0, run.W, run.theory.W, m.W);
+    visit("W_max", 0, run.W_max, std::nullopt, none);
 }
 
 }  // namespace
@@ -43,8 +45,9 @@ std::vector<Measure_value> Measure_values(const Run_measures& run)
 {
     std::vector<Measure_value> values;
     values.reserve(13 + run.busy_percent.size());
-    Each_measure(run, [&](const char* name, int server, double value, std::optional<double> theory) {
-        values.push_back({server ? name + std::to_string(server) : std::string(name), value, theory});
+    Each_measure(run, [&](const char* name, int server, double value, std::optional<double> theory,
+                          const std::optional<Theory_method>& method) {
+        values.push_back({server ? name + std::to_string(server) : std::string(name), value, theory, method});
     });
     return values;
 }
@@ -52,5 +55,7 @@ std::vector<Measure_value> Measure_values(const Run_measures& run)
 void Measure_numbers(const Run_measures& run, std::vector<double>& values)
 {
     values.clear();
-    Each_measure(run, [&](const char*, int, double value, const std::optional<double>&) { values.push_back(value); });
+    Each_measure(run, [&](const char*, int, double value, const std::optional<double>&, const std::optional<Theory_method>&) {
+        values.push_back(value);
+    });
 }

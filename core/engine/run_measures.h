@@ -1,5 +1,6 @@
 // What one run measured, as plain numbers, beside the results table's texts.
 #pragma once
+#include "theory/extended_theory.h"
 #include "theory/theory.h"
 
 #include <optional>
@@ -35,6 +36,8 @@ struct Run_measures {
     double W = 0;                      // sojourn time per counted customer
     double W_max = 0;                  // longest sojourn
     Theory_values theory;              // as fractions: P0, PB and C are not in percent here
+    Theory_methods theory_methods;     // with the extended theory: each value's method; empty otherwise
+    std::string theory_failure;        // with the extended theory: why a method gave nothing; empty otherwise
 };
 
 // One measure of a run under its plain ASCII name, with the theoretical
@@ -43,6 +46,7 @@ struct Measure_value {
     std::string name;  // arrivals, rho, P0_percent, PB_percent, all_busy_percent, busy_percent_1 ..., Lq, Lq_max, L, ...
     double value;
     std::optional<double> theory;
+    std::optional<Theory_method> theory_method;  // with the extended theory only
 };
 
 // Every measure the run holds, in the order of the results table's rows:

@@ -3,6 +3,7 @@
 #include "base/checked_math.h"
 #include "base/number_text.h"
 #include "base/stop_request.h"
+#include "theory/extended_theory.h"
 #include "theory/theory.h"
 
 #include <optional>
@@ -29,6 +30,14 @@ std::string Model_label(int r, int model, int N)
 std::string Theory_text(const std::optional<double>& value, double scale = 1)
 {
     return value ? Number_text(*value * scale, fixed4) : std::string();
+}
+
+// An approximation is marked in its cell, so it is never read as the answer.
+// "≒" is the sign Japanese texts use for it, and the result file's code page has it.
+std::string Theory_text(const std::optional<double>& value, const std::optional<Theory_method>& method, double scale = 1)
+{
+    const std::string text = Theory_text(value, scale);
+    return !text.empty() && method == Theory_method::approximation ? approximation_mark + text : text;
 }
 
 }  // namespace
@@ -81,7 +90,14 @@ void Q_base::Statistics()
     const double span = now - warmup;
     const auto percent = [span](double part) { return Divide(part, span) * 100; };
     Run_measures run;
-    run.theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
+    if (extended_theory) {
+        Extended_theory_values extended = Extended_theory({lambda, mu, rho, a, s, N, r, k, model, t_min, t_max});
+        run.theory = extended.values;
+        run.theory_methods = extended.methods;
+        run.theory_failure = std::move(extended.failure);
+    } else {
+        run.theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
+    }
     run.arrivals = arrived;
     run.rho = rho;
     run.P0_percent = percent(empty_sum);
@@ -101,27 +117,28 @@ void Q_base::Statistics()
     run.counted = true;
 
     const Theory_values& theory = run.theory;
+    const Theory_methods& methods = run.theory_methods;
     std::vector<std::array<std::string, 3>> rows(s + 17);
     rows[0] = {Model_label(r, model, N), "計測値", "理論値"};
     rows[1] = {"シミュレーション時間", Number_text(now, general6), ""};
     rows[2] = {"総来客数(人)", Int_text(arrived), ""};
     rows[3] = {"トラフィック密度ρ", Number_text(rho, fixed4), ""};
-    rows[4] = {"系内人数0の確率(％)", Number_text(run.P0_percent, fixed4), Theory_text(theory.P0, 100)};
-    if (N != -1) rows[5] = {"呼損率(％)", Number_text(*run.PB_percent, fixed4), Theory_text(theory.PB, 100)};
-    rows[7] = {"全窓口の閉塞率(％)", Number_text(run.all_busy_percent, fixed4), Theory_text(theory.C, 100)};
+    rows[4] = {"系内人数0の確率(％)", Number_text(run.P0_percent, fixed4), Theory_text(theory.P0, methods.P0, 100)};
+    if (N != -1) rows[5] = {"呼損率(％)", Number_text(*run.PB_percent, fixed4), Theory_text(theory.PB, methods.PB, 100)};
+    rows[7] = {"全窓口の閉塞率(％)", Number_text(run.all_busy_percent, fixed4), Theory_text(theory.C, methods.C, 100)};
     for (int i = 0; i < s; ++i) {
         // A row per server: with millions of servers this takes a while, and a
         // stop must still answer at once. The table is not touched yet.
         if (i % stop_poll_servers == stop_poll_servers - 1 && Poll_stop()) throw Run_stopped();
         rows[8 + i] = {"窓口" + Int_text(i + 1) + "の閉塞率(％)", Number_text(run.busy_percent[i], fixed4), ""};
     }
-    rows[s + 9] = {"平均待ち行列長(人)", Number_text(run.Lq, general6), Theory_text(theory.Lq)};
+    rows[s + 9] = {"平均待ち行列長(人)", Number_text(run.Lq, general6), Theory_text(theory.Lq, methods.Lq)};
     rows[s + 10] = {"最大待ち行列長(人)", Number_text(run.Lq_max, general6), ""};
-    rows[s + 11] = {"平均系内客数(人)", Number_text(run.L, general6), Theory_text(theory.L)};
+    rows[s + 11] = {"平均系内客数(人)", Number_text(run.L, general6), Theory_text(theory.L, methods.L)};
     rows[s + 12] = {"最大系内客数(人)", Number_text(run.L_max, general6), ""};
-    rows[s + 13] = {"平均待ち時間 (t)", Number_text(run.Wq, fixed4), Theory_text(theory.Wq)};
+    rows[s + 13] = {"平均待ち時間 (t)", Number_text(run.Wq, fixed4), Theory_text(theory.Wq, methods.Wq)};
     rows[s + 14] = {"最大待ち時間 (t)", Number_text(run.Wq_max, fixed4), ""};
-    rows[s + 15] = {"平均滞在時間 (t)", Number_text(run.W, fixed4), Theory_text(theory.W)};
+    rows[s + 15] = {"平均滞在時間 (t)", Number_text(run.W, fixed4), Theory_text(theory.W, methods.W)};
     rows[s + 16] = {"最大滞在時間 (t)", Number_text(run.W_max, fixed4), ""};
 
     table.Set_row_count(s + 17);

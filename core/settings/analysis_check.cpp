@@ -24,5 +24,6 @@ std::string Read_analysis(const Form_texts& form, int trials, double T, Analysis
         if (trials < precision_min_trials) return precision_trials_refused_text;
         settings.precision = precision;
     }
+    settings.extended_theory = form.CheckBox12;
     return Read_warmup(form, T, settings.warmup);
 }

@@ -23,4 +23,5 @@ struct Form_texts {
 
     // analysis page
     std::string Edit37, Edit38, Edit39;
+    bool CheckBox12 = false;
 };

@@ -101,5 +101,6 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
     params.k = k;
     params.T = T;
     params.warmup = warmup;
+    params.extended_theory = form.CheckBox12;
     return {};
 }

@@ -22,6 +22,8 @@ struct Theory_inputs {
     int r;          // order of the Erlang arrivals, 1 = Poisson
     int k;          // order of the Erlang service
     int model;      // 0 exponential, 1 Erlang, 2 uniform, 3 constant
+    double t_min = 0;  // uniform service: the shortest time (extended theory only)
+    double t_max = 0;  // uniform service: the longest time
 };
 
 // M/M/1, M/M/1/N, M/M/s, M/M/s/N, M/Ek/1 and M/D/1 with r = 1 and rho < 1;

@@ -54,7 +54,13 @@ py::object Optional(const std::optional<double>& value)
 struct Run_row {
     std::vector<std::optional<double>> measured;
     std::vector<std::optional<double>> theory;
+    std::vector<std::optional<Theory_method>> method;  // each theory value's; absent with the textbook theory
 };
+
+py::object Method_name(const std::optional<Theory_method>& method)
+{
+    return method ? py::object(py::str(Theory_method_name(*method))) : py::object(py::none());
+}
 
 class Row_maker {
 public:
@@ -67,11 +73,14 @@ public:
     Run_row Row(const Run_measures& run) const
     {
         Run_row row{std::vector<std::optional<double>>(measures.size()),
-                    std::vector<std::optional<double>>(theories.size())};
+                    std::vector<std::optional<double>>(theories.size()),
+                    std::vector<std::optional<Theory_method>>(theories.size())};
         for (const Measure_value& value : Measure_values(run)) {
             row.measured[measure_column.at(value.name)] = value.value;
-            if (const auto theory = theory_column.find(value.name); theory != theory_column.end())
+            if (const auto theory = theory_column.find(value.name); theory != theory_column.end()) {
                 row.theory[theory->second] = value.theory;
+                row.method[theory->second] = value.theory_method;
+            }
         }
         return row;
     }
@@ -99,6 +108,8 @@ py::dict Outcome_dict(const Run_result& outcome, int servers)
             values[maker.measures[i].c_str()] = Optional(value);
     }
     for (size_t i = 0; i < maker.theories.size(); ++i) values[(maker.theories[i] + "_theory").c_str()] = Optional(row.theory[i]);
+    for (size_t i = 0; i < maker.theories.size(); ++i)
+        values[(maker.theories[i] + "_theory_method").c_str()] = Method_name(row.method[i]);
     return values;
 }
 
@@ -142,6 +153,18 @@ py::dict Sweep_columns(const std::vector<Run_result>& outcomes, int servers)
         Column<double> column(n);
         for (size_t row = 0; row < n; ++row) column.Set(row, rows[row].theory[i]);
         columns[(maker.theories[i] + "_theory").c_str()] = column.Pair();
+    }
+    // The methods as an object array of names ("" where absent) and its mask.
+    const py::object object_array = py::module_::import("numpy").attr("array");
+    for (size_t i = 0; i < maker.theories.size(); ++i) {
+        py::list names(n);
+        py::array_t<bool> missing(n);
+        for (size_t row = 0; row < n; ++row) {
+            const std::optional<Theory_method>& method = rows[row].method[i];
+            names[row] = py::str(method ? Theory_method_name(*method) : "");
+            missing.mutable_at(row) = !method;
+        }
+        columns[(maker.theories[i] + "_theory_method").c_str()] = py::make_tuple(object_array(names, py::arg("dtype") = "object"), missing);
     }
     return columns;
 }

@@ -22,6 +22,10 @@ The settings are keywords (any not given keeps the value of a new window):
                     times per customer, as in the window's time entry
     allow_overload  run with rho > 1                              False
     warmup          W: measure over [W, T] only                   0
+    theory          "extended": theory for every queue, each value with
+                    its method in <measure>_theory_method (textbook, exact,
+                    numerical, approximation); "textbook": the textbook
+                    cases only, as the window shows by default   "extended"
 
 They are checked as the window checks them, every one before any run: a
 refused value raises ValueError with the window's English message after the

@@ -28,12 +28,16 @@ KEYWORDS = {
     "unit": ("unit", "RadioGroup2", "rate"),
     "allow_overload": ("bool", "CheckBox1", False),
     "warmup": ("real", "Edit39", 0),
+    # Unlike the window, extended by default: the package has no older
+    # behaviour to keep; "textbook" gives the textbook cases only.
+    "theory": ("theory", "CheckBox12", "extended"),
 }
 
 # "exponential" is Erlang service of order 1, the name the summary uses.
 SERVICES = ("erlang", "exponential", "uniform", "constant")
 INT_LIMIT = 2**31 - 1  # the window's whole numbers are C ints
 UNITS = ("rate", "time")
+THEORIES = ("textbook", "extended")
 GENERATORS = ("independent", "sequential")
 SEED_LIMITS = {"independent": 2**64, "sequential": 2**32}
 
@@ -87,6 +91,8 @@ def controls(settings):
     """The (control, value) pairs that the keywords in `settings` set."""
     pairs = []
     exponential = False
+    if "theory" not in settings:
+        pairs.append(("CheckBox12", True))
     for name, value in settings.items():
         if name not in KEYWORDS:
             raise TypeError(f"unexpected keyword argument {name!r}; the settings are {', '.join(KEYWORDS)}")
@@ -115,6 +121,8 @@ def controls(settings):
             for button, service in zip(("RadioButton1", "RadioButton2", "RadioButton3"),
                                        ("erlang", "uniform", "constant")):
                 pairs.append((button, chosen == service))
+        elif kind == "theory":
+            pairs.append((control, _choice(name, value, THEORIES) == "extended"))
         elif kind == "unit":
             pairs.append((control, UNITS.index(_choice(name, value, UNITS))))
         elif kind == "bool":

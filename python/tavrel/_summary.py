@@ -87,18 +87,24 @@ def summarize(frame: pandas.DataFrame, confidence: float = 0.95) -> pandas.DataF
                 continue
             n, mean, sd, ci_low, ci_high = _tavrel.summarize(values[present], confidence)
             theory = numpy.nan
+            method = None
+            first_with_value = int(numpy.argmax(present))
             if measure + "_theory" in runs:
                 # The first run with a value fixes the theory, as in the batch's summary.
-                value = runs[measure + "_theory"].iloc[int(numpy.argmax(present))]
+                value = runs[measure + "_theory"].iloc[first_with_value]
                 theory = numpy.nan if pandas.isna(value) else float(value)
-            rows.append([number, *key, measure, n, mean, sd, ci_low, ci_high, theory])
+            if measure + "_theory_method" in runs:
+                value = runs[measure + "_theory_method"].iloc[first_with_value]
+                method = None if pandas.isna(value) else str(value)
+            rows.append([number, *key, measure, n, mean, sd, ci_low, ci_high, theory, method])
 
-    names = ["combination", *parameters, "measure", "n", "mean", "sd", "ci_low", "ci_high", "theory"]
+    names = ["combination", *parameters, "measure", "n", "mean", "sd", "ci_low", "ci_high", "theory", "theory_method"]
     summary = pandas.DataFrame(rows, columns=names)
     summary["combination"] = summary["combination"].astype(numpy.int64)
     for p in parameters:
         summary[p] = summary[p].astype(frame[p].dtype)
     summary["n"] = summary["n"].astype(numpy.int64)
+    summary["theory_method"] = summary["theory_method"].astype("string")
     for name in ("mean", "sd", "ci_low", "ci_high", "theory"):
         summary[name] = summary[name].astype(numpy.float64)
     summary.attrs["confidence"] = confidence

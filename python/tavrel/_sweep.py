@@ -110,7 +110,8 @@ def sweep(grid: Mapping[str, Iterable[Any]], *, trials: int = 10, seed: Optional
     in the results table's order (arrivals, rho, P0_percent, PB_percent,
     all_busy_percent, busy_percent_1 ... for the most servers of any
     combination, Lq, Lq_max, L, L_max, Wq, Wq_max, W, W_max) and
-    <measure>_theory for the measures theory may give. arrivals is int64,
+    <measure>_theory for the measures theory may give, then
+    <measure>_theory_method (textbook, exact, numerical, approximation). arrivals is int64,
     every other value float64 with NaN where there is none: no theory, a
     server the combination lacks, the loss of an unbounded line. A run where
     nobody arrived (a RuntimeWarning with the window's message says so)
@@ -207,6 +208,8 @@ def _frame(names, rows, trials, columns, seed):
     for name, (values, missing) in columns.items():
         if values.dtype.kind == "i":
             data[name] = values.astype(numpy.int64, copy=False)
+        elif values.dtype.kind == "O":  # <measure>_theory_method
+            data[name] = pandas.array(numpy.where(missing, None, values), dtype="string")
         else:
             values[missing] = numpy.nan
             data[name] = values

@@ -14,7 +14,9 @@ def table_cells(values, servers, bounded):
     """A run's dict as the results table's columns 1 and 2, by row."""
     def theory(name):
         value = values[name + "_theory"]
-        return "" if value is None else fixed4(value)
+        # The table marks an approximation of the extended theory.
+        mark = "≒" if values.get(name + "_theory_method") == "approximation" else ""
+        return "" if value is None else mark + fixed4(value)
 
     s = servers
     rows = {

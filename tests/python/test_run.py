@@ -29,6 +29,14 @@ SEQUENTIAL_CASES = [
      {"seed": 12, "arrival_rate": 0.7, "service_rate": 1, "servers": 1, "service_order": 1, "end_time": 5000,
       "warmup": 1234.5}),
 ]
+# tavrel-sim's default theory is the textbook's, the package's the extended one.
+SEQUENTIAL_CASES = [(options, {**keywords, "theory": "textbook"}) for options, keywords in SEQUENTIAL_CASES] + [
+    (["--seed", 1, "--theory", "extended"], {"seed": 1}),
+    (["--seed", 2, "--theory", "extended", "--service", "uniform", "--s", 2, "--lambda", 0.3, "--T", 2000],
+     {"seed": 2, "service": "uniform", "servers": 2, "arrival_rate": 0.3, "end_time": 2000}),
+    (["--seed", 3, "--theory", "extended", "--r", 2, "--N", 8, "--lambda", 1.5, "--T", 1000, "--allow-overload"],
+     {"seed": 3, "arrival_order": 2, "capacity": 8, "arrival_rate": 1.5, "end_time": 1000, "allow_overload": True}),
+]
 
 
 @pytest.mark.parametrize("options, keywords", SEQUENTIAL_CASES)
@@ -48,10 +56,14 @@ def test_values_are_plain_python_numbers_keyed_by_measure_in_the_tables_order():
         "busy_percent_1", "busy_percent_2", "busy_percent_3", "busy_percent_4",
         "Lq", "Lq_max", "L", "L_max", "Wq", "Wq_max", "W", "W_max",
         "P0_percent_theory", "PB_percent_theory", "all_busy_percent_theory", "Lq_theory", "L_theory", "Wq_theory",
-        "W_theory", "seed"]
+        "W_theory", "P0_percent_theory_method", "PB_percent_theory_method", "all_busy_percent_theory_method",
+        "Lq_theory_method", "L_theory_method", "Wq_theory_method", "W_theory_method", "seed"]
     assert type(values["arrivals"]) is int and type(values["L"]) is float
-    # Erlang service of order 2 has no theory; nor has an unbounded line a loss.
-    assert values["L_theory"] is None and values["PB_percent"] is None
+    # M/E2/4 has no textbook theory, but a numerical one; an unbounded line no loss.
+    assert values["L_theory"] == pytest.approx(5.0164867, abs=1e-6) and values["L_theory_method"] == "numerical"
+    assert values["PB_percent"] is None and values["PB_percent_theory_method"] is None
+    textbook = tavrel.run(arrival_rate=0.8, service_rate=0.25, servers=4, end_time=1000, seed=7, theory="textbook")
+    assert textbook["L_theory"] is None and textbook["L_theory_method"] is None
 
 
 def test_independent_runs_depend_on_the_seed_only():

@@ -18,14 +18,14 @@ def test_summary_is_tavrel_sims_summary_of_the_same_runs(tavrel_sim, tmp_path, e
     summary_file = tmp_path / "summary.csv"
     tavrel_sim("--seed", seed, "--batch", "--streams", "independent", "--trials", trials, "--lambda", 0.5, "--mu", 1,
                "--k", 1, "--T", end_time, "--N", 6, "--sweep", "s=1:2:1", "--out", tmp_path / "batch.txt",
-               "--summary", summary_file, "--confidence", 0.9)
+               "--summary", summary_file, "--confidence", 0.9, "--theory", "extended")
     expected = list(csv.DictReader(io.StringIO(summary_file.read_text())))
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", RuntimeWarning)
         frame = tavrel.sweep({"servers": [1, 2]}, trials=trials, seed=seed, **dict(SETTINGS, end_time=end_time))
     summary = tavrel.summarize(frame, confidence=0.9)
     assert list(summary.columns) == ["combination", "servers", "measure", "n", "mean", "sd", "ci_low", "ci_high",
-                                     "theory"]
+                                     "theory", "theory_method"]
     assert len(summary) == len(expected)
     for row, want in zip(summary.itertuples(index=False), expected):
         assert (row.combination + 1, row.servers, row.measure, row.n) == \
@@ -34,6 +34,7 @@ def test_summary_is_tavrel_sims_summary_of_the_same_runs(tavrel_sim, tmp_path, e
             got = getattr(row, name)
             assert (None if pandas.isna(got) else got) == (float(want[name]) if want[name] else None), \
                 (row.combination, row.measure, name)
+        assert (None if pandas.isna(row.theory_method) else row.theory_method) == (want["theory_method"] or None)
 
 
 def test_summary_takes_each_combinations_trials_in_trial_order_whatever_the_frames_order():

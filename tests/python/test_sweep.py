@@ -42,8 +42,11 @@ def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
     assert values == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "busy_percent_1", "Lq", "Lq_max", "L",
                       "L_max", "Wq", "Wq_max", "W", "W_max"] + \
         [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
+    methods = [f"{m}_theory_method" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
     assert all(frame[c].dtype == numpy.float64 for c in values)
-    assert frame.to_numpy(float).dtype == numpy.float64
+    assert all(frame[c].dtype == "string" for c in methods)
+    assert set(frame["L_theory_method"]) == {"textbook"}
+    assert frame.drop(columns=methods).to_numpy(float).dtype == numpy.float64
     # An unbounded line loses nobody: no loss measured and no loss in theory.
     unbounded = frame[frame["capacity"] == numpy.inf]
     assert unbounded["PB_percent"].isna().all() and unbounded["PB_percent_theory"].isna().all()

@@ -10,6 +10,7 @@
 #include "recording_sink.h"
 #include "settings/settings_check.h"
 #include "main_window.h"
+#include "result_table_model.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -96,6 +97,7 @@ private slots:
     void Single_run_checks_in_order_data();
     void Single_run_checks_in_order();
     void Default_run_fills_the_grid_and_charts();
+    void Extended_theory_box_fills_and_marks_the_theory_column();
     void Error_box_leaves_the_window_usable_data();
     void Error_box_leaves_the_window_usable();
     void Allocation_failure_ends_only_the_click();
@@ -439,6 +441,44 @@ void TForm1_test::Single_run_checks_in_order()
     QVERIFY(Find<QPushButton>(form, "Button1")->isEnabled());
     QCOMPARE(Find<QProgressBar>(form, "ProgressBar1")->maximum(), 100);
     QCOMPARE(Find<QProgressBar>(form, "ProgressBar1")->value(), 0);
+}
+
+// The analysis page's box switches the default M/E2/4 run to the extended
+// theory: its blank theory cells filled with the core's numbers, in another
+// colour, each with a tooltip naming the method; unchecked, all as before.
+void TForm1_test::Extended_theory_box_fills_and_marks_the_theory_column()
+{
+    Recording_sink messages;
+    TForm1 form(messages);
+    QAbstractItemModel* grid = Find<QTableView>(form, "StringGrid1")->model();
+    const int s = 4;
+    const int L_row = s + 11 - 1;  // model rows start at table row 1
+    auto* box = Find<QCheckBox>(form, "CheckBox12");
+    QCOMPARE(box->text(), QString("拡張理論値"));
+    QVERIFY(!box->isChecked());
+    Rand_seed(5);
+    Start(form);
+    QVERIFY(grid->index(L_row, 2).data().toString().isEmpty());
+    QVERIFY(!grid->index(L_row, 2).data(Qt::ToolTipRole).isValid());
+
+    box->setChecked(true);
+    Rand_seed(5);
+    Start(form);
+    QVERIFY(messages.messages.empty() && messages.errors.empty());
+    Q_params params{};
+    QVERIFY(Read_single_run(form.Read_form(), params).ok);
+    QVERIFY(params.extended_theory);
+    Result_table expected;
+    Recording_sink core_messages;
+    Rand_seed(5);
+    Q_base(params, expected, core_messages).Run(false);
+    QCOMPARE(grid->index(L_row, 2).data().toString().toStdString(), expected.Cell(2, L_row + 1));
+    QVERIFY(!expected.Cell(2, L_row + 1).empty());
+    QCOMPARE(grid->index(L_row, 2).data(Qt::ForegroundRole).value<QColor>(), Extended_theory_colour());
+    QCOMPARE(grid->index(L_row, 2).data(Qt::ToolTipRole).toString(), Theory_method_tooltip(Theory_method::numerical));
+    // Measured values keep their colour and have no tooltip.
+    QVERIFY(!grid->index(L_row, 1).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!grid->index(L_row, 1).data(Qt::ToolTipRole).isValid());
 }
 
 void TForm1_test::Default_run_fills_the_grid_and_charts()

@@ -44,6 +44,14 @@
         <translation>Warm-up</translation>
     </message>
     <message>
+        <source>拡張理論値</source>
+        <translation>Extended theory</translation>
+    </message>
+    <message>
+        <source>教科書の6つの場合のほかも、厳密解・数値解・近似(≒)で理論値を示します</source>
+        <translation>Theory values beyond the six textbook cases too: exact, numerical, or approximate (≒)</translation>
+    </message>
+    <message>
         <source>コピー</source>
         <translation>Copy</translation>
     </message>
@@ -652,6 +660,25 @@
     <message>
         <source>分析</source>
         <translation>Analysis</translation>
+    </message>
+</context>
+<context>
+    <name>Result_table_model</name>
+    <message>
+        <source>理論値: 教科書の公式</source>
+        <translation>Theory: textbook formula</translation>
+    </message>
+    <message>
+        <source>拡張理論値: 厳密解 (閉じた式)</source>
+        <translation>Extended theory: exact (closed form)</translation>
+    </message>
+    <message>
+        <source>拡張理論値: 数値解 (マルコフ連鎖)</source>
+        <translation>Extended theory: numerical (Markov chain)</translation>
+    </message>
+    <message>
+        <source>拡張理論値: 近似 (2次モーメント)</source>
+        <translation>Extended theory: approximation (two moments)</translation>
     </message>
 </context>
 </TS>
