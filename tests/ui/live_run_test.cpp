@@ -1,13 +1,16 @@
 // A single run as a student sees it: the results page in front while it draws,
 // the page tabs and Escape live to its very end, and what a stopped or empty
 // run leaves on the page.
+#include "engine/q_base.h"
 #include "gantt_series.h"
+#include "settings/settings_check.h"
 #include "random/random.h"
 #include "recording_sink.h"
 #include "main_window.h"
 #include "step_series.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <qcustomplot.h>
 
 namespace {
 
@@ -117,6 +122,54 @@ private slots:
             QVERIFY(grid.index(row, 1).data().toString().isEmpty());
             QVERIFY(grid.index(row, 2).data().toString().isEmpty());
         }
+    }
+
+    // The running average ends at the run's own L; the theory of L and the
+    // warm-up's mark stand beside it; it is off until asked for.
+    void The_running_average_ends_at_the_runs_L()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* item = form.findChild<QAction*>("RunningAverage1");
+        QVERIFY(item && item->isCheckable() && !item->isChecked());
+        auto* average = form.findChild<QCPGraph*>("Series4");
+        auto* theory = form.findChild<QCPGraph*>("Series5");
+        QVERIFY(!average->visible());
+        Find<QLineEdit>(form, "Edit1")->setText("1");  // M/M/1 at rho = 0.8: a theory of L
+        Find<QLineEdit>(form, "Edit10")->setText("1");
+        Find<QLineEdit>(form, "Edit3")->setText("1");
+        Rand_seed(7);
+        Find<QPushButton>(form, "Button1")->click();
+        QVERIFY(messages.messages.empty());
+        item->trigger();
+        QVERIFY(average->visible() && theory->visible());
+        QVERIFY(average->dataCount() > 100);
+
+        // The same run through the core alone gives L.
+        Q_params params{};
+        QVERIFY(Read_single_run(form.Read_form(), params).ok);
+        Result_table table;
+        Recording_sink core_messages;
+        Rand_seed(7);
+        Q_base model(params, table, core_messages);
+        model.Run(false);
+        const double L = model.measures.L;
+        QCOMPARE(average->data()->at(average->dataCount() - 1)->value, L);
+        QCOMPARE(theory->data()->at(0)->value, *model.measures.theory.L);
+        auto* chart = Find<QCustomPlot>(form, "Chart1");
+        QVERIFY(chart->yAxis->range().upper >= *model.measures.theory.L);
+
+        // With a warm-up its start is marked.
+        auto* mark = form.findChild<QCPItemStraightLine*>("Warmup_mark");
+        QVERIFY(!mark->visible());
+        Find<QLineEdit>(form, "Edit39")->setText("200");
+        Find<QPushButton>(form, "Button1")->click();
+        QVERIFY(mark->visible());
+        QCOMPARE(mark->point1->key(), 200.0);
+        item->trigger();
+        QVERIFY(!average->visible() && !mark->visible());
     }
 
     void A_warm_up_is_said_under_the_table()
