@@ -6,7 +6,8 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
