@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 Language Language_for(const QStringList& ui_languages)
@@ -52,6 +53,12 @@ QTranslator* Install_translations(QCoreApplication& application, Language langua
     if (language == Language::Japanese) {
         // Goes with Qt's texts: deleted with them, which takes it out of the application.
         QCoreApplication::installTranslator(new File_kind_texts(translator));
+        // The file dialog's kinds of document and dates in Japanese, on any
+        // desktop. Numbers a chart's axis writes stay as in C: a point, no
+        // separator of thousands.
+        QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        japanese.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(japanese);
     }
     return translator;
 }

@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -92,7 +93,9 @@ private:
 std::vector<Run_measures> Trials_written(const std::string& path)
 {
     QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Only a file on disk of a size that reads at once (not a device such as /dev/full).
+    constexpr qint64 largest = 1LL << 30;
+    if (!QFileInfo(file).isFile() || file.size() > largest || !file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     Read_result read = Read_result_file(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.ok || read.combinations.size() != 1) return {};

@@ -168,6 +168,14 @@ void Translation_test::Qt_texts_in_Japanese_for_a_Japanese_window()
     const QAbstractFileIconProvider kinds;
     QVERIFY2(Has_japanese(kinds.type(QFileInfo(folder.path()))), qPrintable(kinds.type(QFileInfo(folder.path()))));
     QVERIFY2(Has_japanese(kinds.type(QFileInfo(text_file.fileName()))), qPrintable(kinds.type(QFileInfo(text_file.fileName()))));
+    // Its dates as a Japanese desktop writes them.
+    QFileSystemModel listing;
+    const QModelIndex root = listing.setRootPath(folder.path());
+    QTRY_COMPARE(listing.rowCount(root), 1);
+    const QModelIndex date = listing.index(0, 3, root);
+    QCOMPARE(date.data().toString(),
+             QLocale(QLocale::Japanese, QLocale::Japan).toString(listing.lastModified(date), QLocale::ShortFormat));
+    QLocale::setDefault(QLocale::c());
     // Every column of the file dialog's detail view.
     QFileSystemModel files;
     for (int column = 0; column < files.columnCount(); ++column)
