@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-// Values in blocks of a fixed size: appending never copies what is stored,
+// Values in blocks of a fixed size (4096 values): appending never copies what is stored,
 // and the memory held is the values plus at most one part-filled block, never
 // the doubling of a growing vector (a drawn run keeps a value per event).
 template <class Value> class Chunked_store {
 public:
-    static constexpr size_t block_size = 1 << 14;
+    static constexpr size_t block_size = 1 << 12;
 
     void push_back(const Value& value)
     {
