@@ -4,6 +4,7 @@
 #include "qt_message_sink.h"
 #include "random/random.h"
 #include "main_window.h"
+#include "tavrel_version.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,6 +18,13 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application starts, so it needs no display (a
+    // package's test, a script on a server).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version") {
+            std::printf("tavrel %s\n", TAVREL_VERSION);
+            return 0;
+        }
     QApplication application(argc, argv);
     // The title of the task bar entry and of every message box. Not set as the
     // display name, which Qt would append to the window's own caption.
@@ -25,6 +33,7 @@ int main(int argc, char* argv[])
     // The desktop's language unless --lang says otherwise.
     QCommandLineParser options;
     options.addHelpOption();
+    options.addOption(QCommandLineOption("version", "Displays the version and ends."));
     const QCommandLineOption lang("lang", "The window's language: en (English) or ja (Japanese).", "en|ja");
     options.addOption(lang);
     options.process(application);

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <queue>
 #include <vector>
 
@@ -101,6 +102,35 @@ Q_params Erlang4() { return {1, 0, 1, -1, 1.0, 1.0, 1.25, 1.0, 4, 4, 1e5}; }
 void Engine_erlang(benchmark::State& state) { Run_engine(state, Erlang4()); }
 void Philox_erlang(benchmark::State& state) { Run_engine_philox(state, Erlang4()); }
 
+// Erlang draws of order 4 against the same product written out without the
+// stop polls inside the draw: the polls must cost nothing measurable.
+void Erlang_draws(benchmark::State& state)
+{
+    Sequential_generator generator(1);
+    double sum = 0;
+    for (auto _ : state)
+        for (int n = 0; n < 1000; ++n) sum += generator.Erlang(1.0, 4);
+    benchmark::DoNotOptimize(sum);
+}
+
+void Erlang_draws_unpolled(benchmark::State& state)
+{
+    Sequential_generator generator(1);
+    double sum = 0;
+    for (auto _ : state)
+        for (int n = 0; n < 1000; ++n) {
+            double p = 1.0;
+            double log_sum = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                const int m = generator.Uniform_index();
+                p = Uniform_value(m) * p;
+                log_sum += Uniform_log(m);
+            }
+            sum += -(1.0 / 4) * (p != 0 ? std::log(p) : log_sum);
+        }
+    benchmark::DoNotOptimize(sum);
+}
+
 // rho 2 with the line growing to 10^6 against rho 0.5, the same 4 * 10^6
 // events each: the waiting customers' storage must not cost per event.
 void Engine_light(benchmark::State& state) { Run_engine(state, Exponential(1, 2.0, 1.0, 4e6)); }
@@ -119,6 +149,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Philox/mm4", Philox_mm4)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Engine/erlang_4", Engine_erlang)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Philox/erlang_4", Philox_erlang)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Erlang/draws_4", Erlang_draws)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Erlang/draws_4_unpolled", Erlang_draws_unpolled)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Engine/light_rho_0.5", Engine_light)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Engine/overloaded_rho_2", Engine_overloaded)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Engine/s_1", Engine_s1)->Unit(benchmark::kMillisecond);
@@ -128,6 +160,8 @@ const bool registered = [] {
     Register_ratio("Philox / 15-bit generator, M/M/1 (aim <= 1.3)", "Philox/mm1", "Engine/mm1");
     Register_ratio("Philox / 15-bit generator, M/M/4 (aim <= 1.3)", "Philox/mm4", "Engine/mm4");
     Register_ratio("Philox / 15-bit generator, Er/Ek/1 r = k = 4 (aim <= 1.3)", "Philox/erlang_4", "Engine/erlang_4");
+    Register_ratio("Erlang draws with stop polls / without, order 4 (aim <= 1.1)", "Erlang/draws_4",
+                   "Erlang/draws_4_unpolled");
     Register_ratio("overloaded, line 10^6 / light (aim <= 1.5)", "Engine/overloaded_rho_2/iterations:3",
                    "Engine/light_rho_0.5/iterations:3");
     Register_ratio("s = 1000 / s = 1 (aim <= 3)", "Engine/s_1000", "Engine/s_1");

@@ -6,17 +6,22 @@
 #include "standard_output.h"
 
 #include <iostream>
-#include <sstream>
+#include <ostream>
 
 int main(int argc, char* argv[])
 {
     const bool stdout_open = Hold_standard_descriptors();
     Stop_on_interrupt();
-    std::ostringstream out;  // written at the end, so a failed write is seen and reported
+    // Written only once the run has ended well, in pieces, so a failed write
+    // is seen and reported and a long table is never held twice.
+    Standard_output_buffer buffer(stdout_open);
+    std::ostream out(&buffer);
     try {
         const Cli_options options = Parse_options(argc, argv);
         if (options.help) {
             out << Usage_text();
+        } else if (options.version) {
+            out << Version_text();
         } else if (const int status = Run_cli(options, out, std::cerr); status != 0) {
             return status;
         }
@@ -24,7 +29,7 @@ int main(int argc, char* argv[])
         std::cerr << One_line(e.what()) << '\n';
         return 2;
     }
-    const std::string failure = Write_standard_output(out.str(), stdout_open);
+    const std::string failure = buffer.Finish();
     if (failure.empty()) return 0;
     std::cerr << "tavrel-sim: cannot write to standard output: " << failure << '\n';
     return 2;

@@ -23,6 +23,13 @@ std::string One_line(std::string_view text)
             // NEL (U+0085) and its kin: some terminals break lines on them too.
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[++i]));
             line += escape;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            // The line and paragraph separators (U+2028, U+2029): Python's
+            // splitlines and some terminals and editors end a line there.
+            std::snprintf(escape, sizeof escape, "\\u%04x", 0x2000 + static_cast<unsigned char>(text[i + 2]) - 0x80);
+            line += escape;
+            i += 2;
         } else {
             line += static_cast<char>(c);
         }

@@ -1,6 +1,9 @@
 #include "options.h"
 
+#include "batch/batch_experiment.h"
 #include "controls.h"
+#include "same_file.h"
+#include "tavrel_version.h"
 
 #include <algorithm>
 #include <ctime>
@@ -124,6 +127,9 @@ Cli_options Parse_options(int argc, const char* const argv[])
         if (option == "--help") {
             flag();
             options.help = true;
+        } else if (option == "--version") {
+            flag();
+            options.version = true;
         } else if (option == "--allow-overload") {
             flag();
             form.CheckBox1 = true;
@@ -191,8 +197,15 @@ Cli_options Parse_options(int argc, const char* const argv[])
         throw Usage_error(
             "tavrel-sim: --jobs needs --streams independent: on the one sequential generator every run continues "
             "the sequence of the run before it, so runs cannot be made side by side");
+    // The summary is created at the start and the result file then truncated:
+    // one file under both names would lose the one to the other. The files are
+    // compared, not their names, and before either is opened.
+    if (form.CheckBox3 && !options.help && !options.version && !options.summary.empty() &&
+        Same_file(options.summary, Result_file_name(form)))
+        throw Usage_error("tavrel-sim: --summary '" + options.summary + "' is the result file '" +
+                          Result_file_name(form) + "'; give the summary another path");
     // The batch summary's options mean nothing to a single run.
-    if (!form.CheckBox3 && !options.help) {
+    if (!form.CheckBox3 && !options.help && !options.version) {
         if (!options.summary.empty()) throw Usage_error("tavrel-sim: --summary needs --batch");
         if (confidence_given) throw Usage_error("tavrel-sim: --confidence needs --batch");
         if (precision_given) throw Usage_error("tavrel-sim: --precision needs --batch");
@@ -238,9 +251,15 @@ std::string Usage_text()
         "  --sweep NAME=FROM:TO:STEP  sweep row NAME (r, lambda, k, mu, min, max, s, N); repeatable\n"
         "  --summary PATH           with --batch: the replication summary as CSV (UTF-8, LF): per\n"
         "                           combination and measure n, mean, sd, interval and theory\n"
-        "  --help                   this text\n\n"
+        "  --help                   this text\n"
+        "  --version                the version of tavrel-sim\n\n"
         "Exit status: 0 done, 2 a check failed or an error ended the run, 1 a fatal stop.\n"
         "TAVREL_MAX_LINE_MB (MiB) caps the memory of a run's waiting line [1024]; past it\n"
         "the run ends as an allocation failure does.\n";
     return text;
+}
+
+std::string Version_text()
+{
+    return std::string("tavrel-sim ") + TAVREL_VERSION + "\n";
 }

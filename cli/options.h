@@ -11,6 +11,7 @@ struct Cli_options {
     Form_texts form;          // the controls, defaults of a new window unless set
     std::uint32_t seed = 0;   // Rand_seed at start
     bool help = false;
+    bool version = false;     // --version: print the version and run nothing
     Stream_settings streams;  // sequential unless --streams independent; then seed is streams.seed
     std::string summary;      // --summary PATH: the batch's replication summary; empty for none
 };
@@ -27,3 +28,6 @@ public:
 Cli_options Parse_options(int argc, const char* const argv[]);
 
 std::string Usage_text();
+
+// "tavrel-sim 2.10": the project's version, as every front end shows it.
+std::string Version_text();

@@ -24,7 +24,7 @@ void Write_table(const Result_table& table, std::ostream& out)
     }
 }
 
-int Single_run(const Cli_options& options, std::ostream& out, Message_sink& messages)
+int Single_run(const Cli_options& options, Result_table& table, Message_sink& messages)
 {
     Q_params params{};
     const Check_result check = Read_single_run(options.form, params);
@@ -32,14 +32,12 @@ int Single_run(const Cli_options& options, std::ostream& out, Message_sink& mess
         messages.Show_message(check.message);
         return 2;
     }
-    Result_table table;
     if (options.streams.streams == Streams::independent) {
         Philox_generator generator(options.streams.seed, Run_index(0, 1, 0));
         Q_base(params, generator, table, messages).Run(false);
     } else {
         Q_base(params, table, messages).Run(false);
     }
-    Write_table(table, out);
     return 0;
 }
 
@@ -55,10 +53,14 @@ int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
     }
     Rand_seed(options.seed);
     Stream_sink messages(err);
-    std::ostringstream result;  // held back so a failed run prints nothing
+    Result_table table;  // printed only when the run ended well
     int status;
     try {
-        status = options.form.CheckBox3 ? Run_batch(options, result, err) : Single_run(options, result, messages);
+        status = options.form.CheckBox3 ? Run_batch(options, out, err) : Single_run(options, table, messages);
+        // A stop that came as the run or batch ended is a stop all the same:
+        // the interrupt is never answered with a success.
+        // (A batch sees to it itself, knowing the runs it wrote.)
+        if (!options.form.CheckBox3 && Stop_requested()) throw Run_stopped();
     } catch (const Run_stopped& e) {
         if (e.runs_made < 0)
             err << "tavrel-sim: interrupted" << std::endl;
@@ -76,6 +78,6 @@ int Run_cli(const Cli_options& options, std::ostream& out, std::ostream& err)
         messages.Show_message(memory_error_text);
         return 1;
     }
-    if (status == 0) out << result.str() << std::flush;
+    if (status == 0 && !options.form.CheckBox3) Write_table(table, out);
     return status;
 }

@@ -34,3 +34,36 @@ std::string Write_standard_output(const std::string& bytes, bool was_open)
     }
     return {};
 }
+
+namespace {
+
+constexpr size_t piece = 64 * 1024;
+
+}  // namespace
+
+std::string Standard_output_buffer::Finish()
+{
+    Hand_over();
+    return failure;
+}
+
+Standard_output_buffer::int_type Standard_output_buffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    pending += traits_type::to_char_type(c);
+    if (pending.size() >= piece) Hand_over();
+    return c;
+}
+
+std::streamsize Standard_output_buffer::xsputn(const char* bytes, std::streamsize count)
+{
+    pending.append(bytes, static_cast<size_t>(count));
+    if (pending.size() >= piece) Hand_over();
+    return count;
+}
+
+void Standard_output_buffer::Hand_over()
+{
+    if (failure.empty()) failure = Write_standard_output(pending, was_open);
+    pending.clear();
+}

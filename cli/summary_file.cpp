@@ -10,10 +10,17 @@ Summary_file::~Summary_file()
     if (file) std::fclose(file);
 }
 
+std::string Summary_file::Open()
+{
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) return "集計ファイル " + path + " を開けません: " + std::strerror(errno);
+    return {};
+}
+
 void Summary_file::Start(const Analysis_settings& settings)
 {
     with_reached = settings.precision.has_value();
-    file = std::fopen(path.c_str(), "wb");
+    if (!file) Open();  // a caller that did not open it first
     if (!file) {
         Fail(errno);
         return;

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
-// Creates the file when the batch starts (after its settings were accepted),
-// then appends each combination's rows. A failure is remembered, and Close
-// reports it.
+// Creates the file once the batch's settings are accepted, before the result
+// file is opened and before any run: a path that cannot be written refuses
+// the batch there. Then writes the header and each combination's rows; a
+// failure of those writes is remembered, and Close reports it.
 class Summary_file : public Summary_sink {
 public:
     explicit Summary_file(std::string path) : path(std::move(path)) {}
@@ -15,6 +16,7 @@ public:
     Summary_file(const Summary_file&) = delete;
     Summary_file& operator=(const Summary_file&) = delete;
 
+    std::string Open() override;
     void Start(const Analysis_settings& settings) override;
     void Add_combination(const Combination_summary& combination) override;
 

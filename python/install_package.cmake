@@ -20,3 +20,13 @@ print(sysconfig.get_path('platlib', 'posix_prefix', {'base': prefix, 'platbase':
   COMMAND_ERROR_IS_FATAL ANY)
 file(INSTALL DESTINATION "${site_dir}" TYPE DIRECTORY FILES "${tavrel_package}"
      PATTERN "__pycache__" EXCLUDE)
+# The metadata pip reads, with the INSTALLER and RECORD an installer writes.
+get_filename_component(dist_info_name "${tavrel_dist_info}" NAME)
+file(INSTALL DESTINATION "${site_dir}" TYPE DIRECTORY FILES "${tavrel_dist_info}")
+file(WRITE "${site_dir}/${dist_info_name}/INSTALLER" "cmake\n")
+file(GLOB_RECURSE installed RELATIVE "${site_dir}" "${site_dir}/tavrel/*" "${site_dir}/${dist_info_name}/*")
+list(FILTER installed EXCLUDE REGEX "__pycache__")
+list(APPEND installed "${dist_info_name}/RECORD")
+list(SORT installed)
+list(JOIN installed ",,\n" record)
+file(WRITE "${site_dir}/${dist_info_name}/RECORD" "${record},,\n")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes docs/*.png, the README's pictures of the pages after a default
+# Remakes docs/*.png, the pictures of the pages (docs/window.md, the README) after a default
 # run, in Japanese and in English (*-en.png), headless (Qt's offscreen
 # platform). BUILD_DIR picks the build folder.
 set -euo pipefail

@@ -39,6 +39,7 @@ const char* const patterns[] = {
     QT_TRANSLATE_NOOP("Core_text", "'%1' は整数ではありません"),
     QT_TRANSLATE_NOOP("Core_text", "'%1' は数値ではありません"),
     QT_TRANSLATE_NOOP("Core_text", "%1のStep>0にしてください"),
+    QT_TRANSLATE_NOOP("Core_text", "%1のStepはFromに足して値が変わる大きさにしてください"),
     QT_TRANSLATE_NOOP("Core_text", "結果ファイル %1 を開けません: %2"),
     QT_TRANSLATE_NOOP("Core_text", "結果ファイル %1 に書き込めませんでした: %2"),
     QT_TRANSLATE_NOOP("Core_text", "指定されたデータがありません(%1)！"),

@@ -22,6 +22,7 @@
 #include "batch/batch_experiment.h"
 #include "batch/result_file_reader.h"
 #include "window_view.h"
+#include "tavrel_version.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -120,7 +121,7 @@ TForm1::TForm1(Window_sink& messages, QWidget* parent)
     : QWidget(parent), messages(messages), grid(new Result_table_model(table, this)), choose_file(Ask_save_file)
 {
     setObjectName("Form1");
-    setWindowTitle("Tavrel Ver 2.10");
+    setWindowTitle("Tavrel Ver " TAVREL_VERSION);
     setFont(Gothic(12));
     Set_panel_colour(this, colours::clBtnFace);
     resize(default_size);

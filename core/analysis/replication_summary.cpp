@@ -4,10 +4,14 @@
 
 void Replication_summary::Add(const Run_measures& run)
 {
-    if (!run.measured) return;
-    // Within a combination every run has the same measures in the same
-    // place, so only a run of another shape needs the names.
-    if (runs > 0 && run.PB_percent.has_value() == with_PB && run.busy_percent.size() == servers) {
+    if (run.measured) {
+        admitted_L.Add(run.L);
+        admitted_Lq.Add(run.Lq);
+    }
+    // Within a combination every run that admitted somebody has the same
+    // measures in the same place, so only a run of another shape (or an
+    // empty system's, which lacks the times) needs the names.
+    if (runs > 0 && run.measured && run.PB_percent.has_value() == with_PB && run.busy_percent.size() == servers) {
         Measure_numbers(run, numbers);
         for (size_t i = 0; i < numbers.size(); ++i) measures[i].stats.Add(numbers[i]);
         ++runs;
@@ -27,6 +31,7 @@ void Replication_summary::Add(const Run_measures& run)
         }
         measure->stats.Add(value.value);
     }
+    if (!run.measured) return;
     if (runs == 0) {
         with_PB = run.PB_percent.has_value();
         servers = run.busy_percent.size();
@@ -50,11 +55,19 @@ const Replication_stats* Replication_summary::Find(std::string_view name) const
     return nullptr;
 }
 
+const Replication_stats* Replication_summary::Find_admitted(std::string_view name) const
+{
+    if (runs == 0) return nullptr;
+    if (name == "L") return &admitted_L;
+    if (name == "Lq") return &admitted_Lq;
+    return Find(name);  // the others have values from runs that admitted somebody only, or are not asked for here
+}
+
 bool Precision_reached(const Replication_summary& summary, double rel, double confidence)
 {
     if (summary.Runs() < precision_min_trials) return false;
     for (const char* name : {"L", "Lq", "W", "Wq"}) {
-        const Replication_stats* stats = summary.Find(name);
+        const Replication_stats* stats = summary.Find_admitted(name);
         if (!stats) return false;
         const Mean_interval interval = Summarize(*stats, confidence);
         if (interval.mean == 0) continue;

@@ -29,14 +29,20 @@ struct Summary_row {
 // The measures of a combination's trials, accumulated run by run.
 class Replication_summary {
 public:
-    // Adds every measure of a run; a run that measured nothing (nobody
-    // admitted) adds nothing. The first run fixes the theory values.
+    // Adds every measure a run gives a value for (Measure_values): a run
+    // that measured an empty system adds all but the times, one that
+    // admitted nobody into a system that was not empty its arrivals alone.
+    // The first run fixes the theory values.
     void Add(const Run_measures& run);
-    long long Runs() const { return runs; }  // runs that measured something
+    long long Runs() const { return runs; }  // runs that admitted somebody
     // One row per measure that holds at least one value, in Measure_values' order.
     std::vector<Summary_row> Rows(double confidence) const;
     // The accumulator of one measure, or null when no run had it.
     const Replication_stats* Find(std::string_view measure) const;
+    // The same over the runs that admitted somebody: what the precision rule
+    // reads, so that where a batch stops, and so its result file, does not
+    // depend on how the summary counts an empty system.
+    const Replication_stats* Find_admitted(std::string_view measure) const;
 
 private:
     struct Measure {
@@ -45,6 +51,8 @@ private:
         std::optional<double> theory;
     };
     std::vector<Measure> measures;
+    // L and Lq over the runs that admitted somebody (the times have no other runs).
+    Replication_stats admitted_L, admitted_Lq;
     long long runs = 0;
     bool with_PB = false;       // the shape of the runs so far
     size_t servers = 0;
@@ -52,8 +60,9 @@ private:
 };
 
 // The stopping rule of a precision-driven combination: at least
-// precision_min_trials measured runs, and for each of L, Lq, W and Wq whose
-// mean is not 0 an interval whose half-width is at most rel x |mean|.
+// precision_min_trials runs that admitted somebody, and for each of L, Lq, W and Wq whose
+// mean is not 0 an interval whose half-width is at most rel x |mean|, all
+// over those runs.
 // Evaluated after each trial in trial order, it decides where the combination
 // stops whoever ran the trials.
 bool Precision_reached(const Replication_summary& summary, double rel, double confidence);
@@ -82,6 +91,10 @@ const char* Service_name(int model);
 class Summary_sink {
 public:
     virtual ~Summary_sink() = default;
+    // The settings were accepted; the result file is not yet opened. A
+    // message refuses the batch (a file that cannot be made, say), so that
+    // nothing is written and nothing runs; empty lets it go on.
+    virtual std::string Open() { return {}; }
     // The settings were accepted and the result file opened; no run yet.
     virtual void Start(const Analysis_settings& settings) = 0;
     // A combination's last trial is done.

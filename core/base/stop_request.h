@@ -7,7 +7,8 @@
 
 // One process-wide flag. Setting it is a single lock-free store, so a signal
 // handler or any thread may call Request_stop. A running Q_base polls it every
-// stop_poll_events events and a batch before each run (Poll_stop); whoever
+// stop_poll_events events, its generator within long Erlang draws
+// (stop_poll_uniforms), and a batch before each run (Poll_stop); whoever
 // starts a run or a batch clears it first.
 inline std::atomic<bool> stop_flag{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the stop flag");
@@ -43,6 +44,13 @@ private:
 // Often enough that a stop answers within milliseconds, seldom enough that
 // the poll costs nothing measurable.
 inline constexpr int stop_poll_events = 4096;
+
+// An Erlang draw of order r takes r uniforms, and r may pass two thousand
+// million: a single event can then take minutes. The generators also poll
+// after every this many uniforms of their Erlang draws, counted across draws,
+// which stays well under a millisecond whatever the orders. A poll reads no
+// number, so every run that is not stopped draws exactly what it would.
+inline constexpr int stop_poll_uniforms = 1 << 16;
 
 // A run or a batch ended by a stop request. A batch has closed its file with
 // the whole lines of runs_made runs; a single run was stopped with runs_made -1,

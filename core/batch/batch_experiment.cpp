@@ -6,6 +6,7 @@
 #include "base/number_read.h"
 #include "settings/settings_check.h"
 #include "base/stop_request.h"
+#include "engine/uniform_service.h"
 
 #include <cmath>
 #include <exception>
@@ -56,10 +57,13 @@ void Read_boxes(Real_row& row, const std::string& from, const std::string& to, c
     row.step = Single(Read_double(step));
 }
 
+float First(const Int_row& row) { return static_cast<float>(row.from); }
+float First(const Real_row& row) { return row.from; }
+
 // Reads a row that is on and multiplies its predicted passes into runs.
 // False, with the refusal set, when its step is 0 or below (such a loop would
-// never leave its From) or, in a rate row, when its From is 0 or below as
-// stored in single precision.
+// never leave its From), in a rate row when its From is 0 or below as stored
+// in single precision, or when From + Step rounds back to From there.
 template <typename Row>
 bool Read_sweep(Row& row, const Form_texts& form, const Sweep_control& boxes, long long& runs, std::string& refusal)
 {
@@ -72,13 +76,17 @@ bool Read_sweep(Row& row, const Form_texts& form, const Sweep_control& boxes, lo
         refusal = boxes.sign_text;
         return false;
     }
+    // The walk adds the step to the running value in single precision: a
+    // step lost in that rounding at From would sweep From alone.
+    if (!(row.step + First(row) > First(row))) {
+        refusal = std::string(boxes.label) + lost_step_text;
+        return false;
+    }
     runs *= Factor(row);
     if (runs > int_max) throw Calc_error(overflow_text);
     return true;
 }
 
-float First(const Int_row& row) { return static_cast<float>(row.from); }
-float First(const Real_row& row) { return row.from; }
 bool Within(const Int_row& row, float value) { return row.to >= value; }
 bool Within(const Real_row& row, float value) { return value <= row.to; }
 
@@ -96,7 +104,7 @@ std::string Tmyexp::ReadSettings()
     trials = Read_int(form.Edit35);
     if (trials < 0) return "試行回数≧0にしてください";
     long long runs = trials;
-    file_name = form.Edit36.empty() ? "Tavrel_data.txt" : form.Edit36;
+    file_name = Result_file_name(form);
     model = form.RadioGroup1 + 1;
     unit = form.RadioGroup2;
     T = Read_int(form.Edit6);  // a batch takes a whole number: "1000.5" does not convert here
@@ -143,6 +151,12 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(refusal);
         return Batch_outcome::refused;
     }
+    if (summaries) {
+        if (const std::string summary_refusal = summaries->Open(); !summary_refusal.empty()) {
+            messages.Show_message(summary_refusal);
+            return Batch_outcome::refused;
+        }
+    }
     if (!outfile.Open(file_name)) {
         messages.Show_message(File_message("を開けません"));
         return Batch_outcome::refused;
@@ -170,6 +184,9 @@ Batch_outcome Tmyexp::Run()
         messages.Show_message(File_message("に書き込めませんでした"));
         return Batch_outcome::write_failed;
     }
+    // A stop requested as the last run ended (and seen by no poll since) is
+    // still a stop: never answered as a batch that went to its end.
+    if (Stop_requested()) throw Run_stopped(runs_made);
     return Batch_outcome::completed;
 }
 
@@ -243,8 +260,8 @@ void Tmyexp::Combination()
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
     const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
-    if (runs_model == 2) mu = Checked((max_rate + min_rate) * 0.5);
     if (!valid) return;
+    if (runs_model == 2) mu = Uniform_service_rate(min_rate, max_rate);
 
     arr_mean = Divide(1.0, lambda);
     srv_mean = Divide(1.0, mu);
@@ -352,7 +369,10 @@ void Tmyexp::Write_next()
     if (!Wants_trial(next.trial)) return;
     for (const std::string& text : outcome.messages) messages.Show_message(text);
     if (outcome.error) std::rethrow_exception(outcome.error);
-    if (outcome.filled) table = std::move(outcome.table);
+    if (outcome.filled) {
+        table = std::move(outcome.table);
+        table_memory = std::move(outcome.memory);
+    }
     Write_trial(next.header, next.trial);
     Trial_written(outcome.measures);
 }

@@ -52,8 +52,9 @@ public:
 
     // The whole batch: ReadSettings, open the file, every combination of the
     // rows (r, lambda, k, mu, Min., Max., s, N nested outermost first) with
-    // trials runs each, drawing off, one line per run. A refusal or a file that
-    // cannot be opened shows a message and runs nothing. Throws what a read,
+    // trials runs each, drawing off, one line per run. A refusal, a summary
+    // sink whose Open refuses (asked before the result file is opened) or a
+    // file that cannot be opened shows a message and runs nothing. Throws what a read,
     // a division or a run throws (Fatal_error(memory_error_text) when a model
     // cannot be allocated). A stop request (stop_request.h), seen before a run
     // or within one, closes the file with the lines of the runs made and throws
@@ -63,8 +64,9 @@ public:
     // Fills the members from the form and sets the progress maximum to the
     // predicted number of runs. Returns the message refusing, in this order, a
     // rate box of the settings page holding 0 or less (Check_rate_signs), a
-    // negative trial count, in a row that is on a step of 0 or less or a rate
-    // From of 0 or less, or a field of the analysis page (Read_analysis);
+    // negative trial count, in a row that is on a step of 0 or less, a rate
+    // From of 0 or less or a step lost in From + Step (lost_step_text), or a
+    // field of the analysis page (Read_analysis);
     // empty when accepted.
     // Throws Convert_error for a text that is not the number its box holds and
     // Calc_error for a reciprocal of 0 or a count beyond the int range.
@@ -152,11 +154,22 @@ private:
     const Stream_settings streams;
     std::uint64_t combination_index = 0;  // combinations walked so far, skipped ones included
     std::unique_ptr<Run_pool> pool;       // independent streams only
+    Memory_reservation table_memory;      // the share of the memory cap of the run the table now holds
     std::deque<Queued_trial> queued;      // oldest first, as the pool hands them back
     Writing writing;
     int combinations_written = 0;         // combinations with a block in the file
     bool summarize = false;               // a summary is gathered: for summaries or the precision
 };
+
+// After a row's label: its Step is lost when added to its From in single
+// precision, so the row would sweep one value.
+inline const char* const lost_step_text = "のStepはFromに足して値が変わる大きさにしてください";
+
+// The result file a batch of form writes: Edit36, or Tavrel_data.txt when it is empty.
+inline std::string Result_file_name(const Form_texts& form)
+{
+    return form.Edit36.empty() ? "Tavrel_data.txt" : form.Edit36;
+}
 
 // The window shows it and goes on; tavrel-sim exits with status 1, as for any allocation failure.
 inline const char* const tmyexp_memory_error_text = "Memory Allocation Error(Tmyexp)";

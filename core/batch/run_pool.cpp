@@ -172,6 +172,9 @@ void Run_pool::Make(const Q_params& params, std::uint64_t run_index, Run_outcome
         q->Run(false);
         outcome.filled = q->measures.measured;
         outcome.measures = std::move(q->measures);
+        // The results stay counted while they wait to be taken (a sweep may
+        // hold many runs' tables), the model's arrays no longer.
+        outcome.memory = std::move(q->results_memory);
     } catch (...) {
         outcome.error = std::current_exception();
     }

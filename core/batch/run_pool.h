@@ -2,6 +2,7 @@
 // back in the order they were queued: a batch's runs on independent streams,
 // the Python package's runs and sweeps.
 #pragma once
+#include "engine/line_cap.h"
 #include "engine/q_base.h"
 #include "engine/result_table.h"
 #include "batch/streams.h"
@@ -25,6 +26,7 @@ struct Run_outcome {
     Run_measures measures;              // what Statistics measured, as numbers
     std::vector<std::string> messages;  // what it showed, in order
     std::exception_ptr error;           // what ended it early, if anything
+    Memory_reservation memory;          // table and measures' share of the process's memory cap
 };
 
 class Run_pool {

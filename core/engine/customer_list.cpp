@@ -3,11 +3,20 @@
 #include "base/errors.h"
 #include "engine/line_cap.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// A list whose share of the memory cap reached this much gives its memory
+// back to the system when it goes.
+constexpr std::size_t trim_share = std::size_t{16} << 20;
 
 // Nodes come and go with the customers of a list used out of the model's
 // pattern: that many released nodes are kept for the next ones, so such a
@@ -37,6 +46,16 @@ Customer_list::~Customer_list()
         Customer* next = node->next;
         delete node;
         node = next;
+    }
+    // A long line's blocks, freed, would stay with this thread's heap arena;
+    // a run on another thread would then take fresh pages for its own line,
+    // and the process would hold far more than its cap. Given back here.
+    if (reservation.Bytes() >= trim_share) {
+        std::deque<double>().swap(line);
+        std::vector<In_service>().swap(served);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 }
 
@@ -196,6 +215,20 @@ double Customer_list::Search_other(int number) const
 }
 
 void Customer_list::Past_cap() { throw Fatal_error(memory_error_text); }
+
+void Customer_list::Reserve(std::size_t bytes)
+{
+    if (held + bytes > max_bytes) Past_cap();
+    // An eighth more than the share, at least 64 KiB: few steps for a long
+    // line, little held back from other runs for a short one. At the cap,
+    // exactly what is needed.
+    constexpr std::size_t least_step = 64 * 1024;
+    const std::size_t share = reservation.Bytes();
+    const std::size_t needed = held + bytes - share;
+    std::size_t step = std::max({needed, least_step, share / 8});
+    step = std::min(step, max_bytes - share);
+    if (!reservation.Add(step) && !reservation.Add(needed)) Past_cap();
+}
 
 // Customers line_first ... number leave the line and become waiting nodes,
 // behind every node there is.

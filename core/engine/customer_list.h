@@ -1,5 +1,7 @@
 // The customers now in the system, in order of admission.
 #pragma once
+#include "engine/line_cap.h"
+
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
@@ -41,9 +43,9 @@ private:
 class Customer_list {
 public:
     // max_bytes caps what the customers may take (the line's times, and the
-    // nodes and those in service at a node's size each); an Append beyond it
-    // throws Fatal_error(memory_error_text). The default is the process's cap
-    // (line_cap.h).
+    // nodes and those in service at a node's size each); an Append beyond it,
+    // or beyond what the process's cap has left (line_cap.h), throws
+    // Fatal_error(memory_error_text). The default is the process's cap.
     Customer_list();
     explicit Customer_list(std::size_t max_bytes);
     Customer_list(const Customer_list&) = delete;
@@ -145,10 +147,14 @@ private:
     void Del_other(int number);
     double Search_other(int number) const;
     [[noreturn]] static void Missing(const char* operation);
-    void Check_room(std::size_t bytes) const  // throws when bytes more would pass the cap
+    // Throws when bytes more would pass the list's cap or the process's:
+    // the share of the process's cap is taken in steps, so the check of
+    // nearly every customer is one comparison.
+    void Check_room(std::size_t bytes)
     {
-        if (held + bytes > max_bytes) Past_cap();
+        if (held + bytes > reservation.Bytes()) Reserve(bytes);
     }
+    void Reserve(std::size_t bytes);
     [[noreturn]] static void Past_cap();
     void Append_other(int number, int server, double time);
 
@@ -157,6 +163,7 @@ private:
     long long line_end = 0;  // kept beside the deque, whose size() costs more than a number
     std::size_t held = 0;  // Bytes()
     std::size_t max_bytes;
+    Memory_reservation reservation;  // the list's share of the process's cap, at least held
 };
 
 // Runs on every list operation of every event: the window lookup stays inline.

@@ -8,6 +8,7 @@ namespace {
 constexpr std::size_t mib = std::size_t{1} << 20;
 
 std::atomic<std::size_t> cap_bytes{0};  // 0: not read yet
+std::atomic<std::size_t> reserved{0};   // all the Memory_reservations together
 
 }  // namespace
 
@@ -42,3 +43,23 @@ std::size_t Line_cap_bytes()
 }
 
 void Set_line_cap_bytes(std::size_t bytes) { cap_bytes.store(bytes, std::memory_order_relaxed); }
+
+bool Memory_reservation::Add(std::size_t count)
+{
+    const std::size_t cap = Line_cap_bytes();
+    std::size_t now = reserved.load(std::memory_order_relaxed);
+    do {
+        if (now > cap || count > cap - now) return false;
+    } while (!reserved.compare_exchange_weak(now, now + count, std::memory_order_relaxed));
+    bytes += count;
+    return true;
+}
+
+void Memory_reservation::Release()
+{
+    if (bytes == 0) return;
+    reserved.fetch_sub(bytes, std::memory_order_relaxed);
+    bytes = 0;
+}
+
+std::size_t Memory_reserved() { return reserved.load(std::memory_order_relaxed); }

@@ -37,6 +37,9 @@ Q_base::Q_base(const Q_params& params, Generator generator, Result_table& table,
     // Memory is overcommitted here: a huge model would pass `new` and be killed
     // when its arrays are touched, so refuse it before allocating anything.
     if (s > max_servers) throw Fatal_error(memory_error_text);
+    const size_t servers = s > 0 ? static_cast<size_t>(s) : 0;
+    if (!arrays_memory.Add(servers * server_array_bytes) || !results_memory.Add(servers * server_result_bytes))
+        throw Fatal_error(memory_error_text);
     try {
         const size_t n = s > 0 ? static_cast<size_t>(s) : 0;
         srv_cust.reset(new int[n]());

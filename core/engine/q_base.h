@@ -4,6 +4,7 @@
 #include "engine/departure_queue.h"
 #include "random/generator.h"
 #include "engine/idle_servers.h"
+#include "engine/line_cap.h"
 #include "base/message_sink.h"
 #include "engine/q_view.h"
 #include "random/random.h"
@@ -36,6 +37,14 @@ struct Q_params {
 // 256 MiB: such a model counts as one that cannot be allocated.
 inline constexpr int max_servers = 7456540;
 
+// What a server costs a run, counted against the process's memory cap
+// (line_cap.h) for as long as the model lives: its arrays and its departure
+// entry, and its share of the results (the measured value, the results
+// table's row with its name, and the row as Statistics builds it before the
+// table takes it, while the table may still hold the rows of a run before).
+inline constexpr std::size_t server_array_bytes = 36 + 16 + 1;
+inline constexpr std::size_t server_result_bytes = 8 + 2 * 3 * 32 + 2 * 48;
+
 // A run counts at most 2147483647 customers. One whose expected arrivals
 // lambda T pass that by more than this margin is refused when it starts,
 // rather than after the minutes or hours it would take to reach the limit.
@@ -44,7 +53,8 @@ inline constexpr double expected_arrivals_margin = 1e6;
 // One simulation run. Build, Run once, destroy.
 class Q_base {
 public:
-    // Throws Fatal_error(memory_error_text) when the model cannot be allocated.
+    // Throws Fatal_error(memory_error_text) when the model cannot be
+    // allocated, or its servers would pass what the process's memory cap has left.
     // The first inter-arrival time is drawn here, from generator, which must
     // outlive the model; without one the model draws from the process-wide
     // generator. A model with its own generator, table and sink shares nothing
@@ -90,6 +100,11 @@ public:
     // What Statistics measured, as numbers; measured stays false when nobody
     // was admitted in the window.
     Run_measures measures;
+
+    // The share of the process's memory cap that the results of this model
+    // take (server_result_bytes a server), held for them by whoever keeps
+    // them once the model is gone.
+    Memory_reservation results_memory;
 
     // parameters
     int s;
@@ -153,6 +168,8 @@ private:
 
     Departure_queue next_departure;  // the busy servers
     Idle_servers idle_servers;              // lowest index first
+
+    Memory_reservation arrays_memory;  // server_array_bytes a server
 
     Generator generator;
     Result_table& table;

@@ -11,6 +11,15 @@
 // table's column 2. Times in t, shares in percent of the measuring window.
 struct Run_measures {
     bool measured = false;             // false when nobody was admitted: the table was left as it stood
+    // Nobody arrived and nobody was in the system over the whole measuring
+    // window (measured stays false: the table and the result file are as
+    // before). The run still measured an empty system, and the fields hold
+    // it: arrivals, L, Lq and their maxima, the loss and every busy share 0,
+    // P0 100 %; W, Wq and their maxima have no value, there being nobody to time.
+    bool empty = false;
+    // arrivals holds the window's arrivals: every run Statistics ended, whether
+    // it admitted anybody or not (a run read back from a file: when measured).
+    bool counted = false;
     double arrivals = 0;               // arrivals in the measuring window
     double rho = 0;                    // traffic intensity (1.0000001 where it came out as 1)
     double P0_percent = 0;             // share of time with the system empty
@@ -39,9 +48,11 @@ struct Measure_value {
 // Every measure the run holds, in the order of the results table's rows:
 // arrivals, rho, P0_percent, PB_percent (with a capacity only),
 // all_busy_percent, busy_percent_1 ... busy_percent_s, Lq, Lq_max, L, L_max,
-// Wq, Wq_max, W, W_max. Empty when the run measured nothing.
+// Wq, Wq_max, W, W_max. A run that admitted nobody gives arrivals alone
+// (when counted), one that measured an empty system every measure but Wq,
+// Wq_max, W and W_max.
 std::vector<Measure_value> Measure_values(const Run_measures& run);
 
 // The values alone, in the same order, into values (cleared first): the
-// cheap path for a run whose names are known.
+// cheap path for a run whose names are known (the same holes as Measure_values).
 void Measure_numbers(const Run_measures& run, std::vector<double>& values);

@@ -2,6 +2,7 @@
 
 #include "base/checked_math.h"
 #include "base/number_text.h"
+#include "base/stop_request.h"
 #include "theory/theory.h"
 
 #include <optional>
@@ -11,6 +12,9 @@ namespace {
 
 constexpr Num_format general6 = general(6);
 constexpr Num_format fixed4 = fixed(6, 4);
+
+// Rows of servers formatted between two stop polls: a few milliseconds' worth.
+constexpr int stop_poll_servers = 16384;
 
 // Exactly 1 would put the theory formulas on a pole; both are nudged off it.
 double Off_one(double x) { return x == 1 ? 1.0000001 : x; }
@@ -41,7 +45,20 @@ void Q_base::Statistics()
     const int arrived = n_arrived - arrived_before;
     const int admitted = n_admitted - admitted_before;
     const int lost = n_lost - lost_before;
+    measures.counted = true;
+    measures.arrivals = arrived;
     if (admitted == 0) {
+        // Nobody was in the system over the window (the count at its start is
+        // the largest, nobody having come since): the run measured an empty
+        // system, which a summary counts. The table stays as it stood.
+        if (sys_max == 0) {
+            measures.empty = true;
+            measures.theory = Theory({lambda, mu, rho, a, s, N, r, k, model});
+            measures.rho = rho;
+            measures.P0_percent = 100;
+            if (N != -1) measures.PB_percent = 0;
+            measures.busy_percent.assign(s, 0.0);
+        }
         messages.Show_message("来客数=0です！！パラメータを変えてください。");
         return;
     }
@@ -81,6 +98,7 @@ void Q_base::Statistics()
     run.W = Divide(soj_sum, admitted);
     run.W_max = soj_max;
     run.measured = true;
+    run.counted = true;
 
     const Theory_values& theory = run.theory;
     std::vector<std::array<std::string, 3>> rows(s + 17);
@@ -91,8 +109,12 @@ void Q_base::Statistics()
     rows[4] = {"系内人数0の確率(％)", Number_text(run.P0_percent, fixed4), Theory_text(theory.P0, 100)};
     if (N != -1) rows[5] = {"呼損率(％)", Number_text(*run.PB_percent, fixed4), Theory_text(theory.PB, 100)};
     rows[7] = {"全窓口の閉塞率(％)", Number_text(run.all_busy_percent, fixed4), Theory_text(theory.C, 100)};
-    for (int i = 0; i < s; ++i)
+    for (int i = 0; i < s; ++i) {
+        // A row per server: with millions of servers this takes a while, and a
+        // stop must still answer at once. The table is not touched yet.
+        if (i % stop_poll_servers == stop_poll_servers - 1 && Poll_stop()) throw Run_stopped();
         rows[8 + i] = {"窓口" + Int_text(i + 1) + "の閉塞率(％)", Number_text(run.busy_percent[i], fixed4), ""};
+    }
     rows[s + 9] = {"平均待ち行列長(人)", Number_text(run.Lq, general6), Theory_text(theory.Lq)};
     rows[s + 10] = {"最大待ち行列長(人)", Number_text(run.Lq_max, general6), ""};
     rows[s + 11] = {"平均系内客数(人)", Number_text(run.L, general6), Theory_text(theory.L)};

@@ -1,6 +1,7 @@
 // A counter-based generator, Philox4x32-10: the numbers of one run depend only
 // on the seed and the run's index, so runs can be made in any order, anywhere.
 #pragma once
+#include "base/stop_request.h"
 #include "random/philox_uniforms.h"
 
 #include <cmath>
@@ -42,18 +43,31 @@ public:
         if (order == 1) return Exponential(mean);
         double p = 1.0;
         int scalings = 0;
-        for (int n = 0; n < order; ++n) {
-            p = Uniform() * p;
-            if (p < 0x1p-960) {
-                p *= 0x1p960;
-                ++scalings;
+        for (int n = 0; n < order;) {
+            const int end = order - n > uniforms_until_poll ? n + uniforms_until_poll : order;
+            uniforms_until_poll -= end - n;
+            for (; n < end; ++n) {
+                p = Uniform() * p;
+                if (p < 0x1p-960) {
+                    p *= 0x1p960;
+                    ++scalings;
+                }
             }
+            if (uniforms_until_poll == 0) Poll_between_uniforms();
         }
         return -(mean / order) * (std::log(p) - scalings * (960 * ln2));
     }
 
 private:
     static constexpr double ln2 = 0.693147180559945309417232121458176568;
+
+    // Every stop_poll_uniforms uniforms of the Erlang draws: a stop throws
+    // Run_stopped from within the draw.
+    void Poll_between_uniforms()
+    {
+        uniforms_until_poll = stop_poll_uniforms;
+        if (Poll_stop()) throw Run_stopped();
+    }
 
     // The uniforms of the next blocks, as many as are made at a time.
     void Fill();
@@ -69,4 +83,5 @@ private:
     int count = 0;  // uniforms in value
     int next = 0;   // the next one not yet drawn
     bool logs_ready = false;
+    int uniforms_until_poll = stop_poll_uniforms;  // of Erlang draws, before the next stop poll
 };

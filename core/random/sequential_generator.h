@@ -1,6 +1,8 @@
 // The 15-bit linear congruential generator as an object, with its uniform draw
 // and the exponential and Erlang times built on it.
 #pragma once
+#include "base/stop_request.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -53,18 +55,34 @@ public:
     // -(mean / order) ln(u1 ... u_order), the product held as a double after
     // each factor. Where it underflows to 0 the logarithms of the same uniforms
     // are summed instead, so the time stays finite.
+    // Every stop_poll_uniforms uniforms of these draws the stop request is
+    // polled; a stop throws Run_stopped from within the draw.
     double Erlang(double mean, int order)
     {
         if (order == 1) return -(mean / order) * uniform_table.log[Uniform_index()];
         double p = 1.0;
         double log_sum = 0.0;
-        for (int n = 0; n < order; ++n) {
-            const int m = Uniform_index();
-            p = uniform_table.value[m] * p;
-            log_sum += uniform_table.log[m];
+        for (int n = 0; n < order;) {
+            const int end = order - n > uniforms_until_poll ? n + uniforms_until_poll : order;
+            uniforms_until_poll -= end - n;
+            for (; n < end; ++n) {
+                const int m = Uniform_index();
+                p = uniform_table.value[m] * p;
+                log_sum += uniform_table.log[m];
+            }
+            if (uniforms_until_poll == 0) Poll_between_uniforms();
         }
         return -(mean / order) * (p != 0 ? std::log(p) : log_sum);
     }
 
     std::uint32_t state = 0;
+
+private:
+    void Poll_between_uniforms()
+    {
+        uniforms_until_poll = stop_poll_uniforms;
+        if (Poll_stop()) throw Run_stopped();
+    }
+
+    int uniforms_until_poll = stop_poll_uniforms;  // of Erlang draws, before the next stop poll
 };

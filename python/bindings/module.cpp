@@ -25,6 +25,9 @@ namespace py = pybind11;
 
 namespace {
 
+// What a run's values cost as a dict, a server's share, beyond the run's results.
+constexpr size_t python_bytes_per_server = 512;
+
 // An error of one run of a sweep, naming the run; the same kind of error.
 [[noreturn]] void Rethrow_for_run(long long index, long long trials)
 {
@@ -147,15 +150,26 @@ py::dict Sweep_columns(const std::vector<Run_result>& outcomes, int servers)
 // released on `threads` threads of a pool, run i of params_of(i), and gives
 // took(i, outcome) each one's outcome, in order. This thread waits and keeps
 // answering signals, so Ctrl-C stops the runs; an exception from took stops
-// them as well. Either way no thread of the pool is left running.
+// them as well. Either way no thread of the pool is left running. progress,
+// unless None, is called with the runs taken so far whenever signals are
+// asked for (every few milliseconds), with the GIL held.
 template <typename Params, typename Took>
 void Run_released(int threads, std::uint64_t seed, Streams streams, long long first, long long last, Params params_of,
-                  Took took)
+                  Took took, const py::object& progress = py::none())
 {
     bool interrupted = false;
-    const std::function<bool()> stop = [&interrupted] {
+    long long taken = 0;
+    const std::function<bool()> stop = [&interrupted, &taken, &progress] {
         py::gil_scoped_acquire acquire;
         interrupted = PyErr_CheckSignals() != 0;
+        if (!interrupted && !progress.is_none()) {
+            try {
+                progress(taken);
+            } catch (py::error_already_set& error) {
+                error.restore();  // raised from here as the stop's error, as a signal handler's is
+                interrupted = true;
+            }
+        }
         return interrupted;
     };
     try {
@@ -168,6 +182,7 @@ void Run_released(int threads, std::uint64_t seed, Streams streams, long long fi
             for (; queued < last && pool.Waiting() < most_waiting; ++queued)
                 pool.Queue(params_of(queued), static_cast<std::uint64_t>(queued));
             took(index, pool.Take([] {}, stop));
+            ++taken;
         }
     } catch (const Run_stopped&) {
         if (interrupted) throw py::error_already_set();  // the KeyboardInterrupt (or whatever a handler raised)
@@ -221,6 +236,12 @@ PYBIND11_MODULE(_tavrel, m)
                 1, seed, independent ? Streams::independent : Streams::sequential, 0, 1,
                 [&](long long) { return settings.params; },
                 [&](long long, Run_outcome&& run) { outcome = Result_of(std::move(run)); });
+            // The dict and what builds it (names, a map of them, Python's
+            // strings and floats) take some hundreds of bytes a server: counted
+            // against the process's cap while they are made.
+            Memory_reservation conversion;
+            if (!conversion.Add(static_cast<size_t>(settings.params.s) * python_bytes_per_server))
+                throw Fatal_error(memory_error_text);
             py::dict values = Outcome_dict(outcome, settings.params.s);
             return py::make_tuple(values, outcome.message);
         },
@@ -230,7 +251,7 @@ PYBIND11_MODULE(_tavrel, m)
     m.def(
         "run_sweep",
         [](const std::vector<Run_settings>& combinations, long long first_combination, long long trials,
-           std::uint64_t seed, long long first_run, long long last_run, int workers) {
+           std::uint64_t seed, long long first_run, long long last_run, int workers, const py::object& progress) {
             if (trials < 1 || first_run < first_combination * trials || last_run < first_run ||
                 last_run > (first_combination + static_cast<long long>(combinations.size())) * trials)
                 throw py::value_error("runs outside the combinations given");
@@ -247,7 +268,8 @@ PYBIND11_MODULE(_tavrel, m)
                     } catch (const Error&) {
                         Rethrow_for_run(index, trials);
                     }
-                });
+                },
+                progress);
             py::list messages;
             for (size_t row = 0; row < outcomes.size(); ++row)
                 if (!outcomes[row].message.empty())
@@ -257,9 +279,10 @@ PYBIND11_MODULE(_tavrel, m)
             return py::make_tuple(Sweep_columns(outcomes, servers), messages);
         },
         py::arg("combinations"), py::arg("first_combination"), py::arg("trials"), py::arg("seed"), py::arg("first_run"),
-        py::arg("last_run"), py::arg("workers"),
+        py::arg("last_run"), py::arg("workers"), py::arg("progress") = py::none(),
         "Runs first_run ... last_run - 1 of a sweep on independent streams; run i is trial i % trials of "
-        "combination i // trials (combinations[0] being first_combination). Returns (columns, messages).");
+        "combination i // trials (combinations[0] being first_combination). Returns (columns, messages). "
+        "progress(runs_done), unless None, is called every few milliseconds.");
 
     m.def(
         "check_confidence",

@@ -19,7 +19,8 @@ Run_measures Fullest_run(int servers)
 Run_result Result_of(Run_outcome&& outcome)
 {
     if (outcome.error) std::rethrow_exception(outcome.error);
-    return {std::move(outcome.measures), outcome.messages.empty() ? std::string() : std::move(outcome.messages.back())};
+    return {std::move(outcome.measures), outcome.messages.empty() ? std::string() : std::move(outcome.messages.back()),
+            std::move(outcome.memory)};
 }
 
 std::vector<std::string> Measure_names(int servers)

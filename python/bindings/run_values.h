@@ -9,6 +9,7 @@
 struct Run_result {
     Run_measures measures;  // measured is false when nobody was admitted in the measuring window
     std::string message;    // what the window would have shown, if anything
+    Memory_reservation memory;  // the run's results' share of the process's memory cap, while they are turned into Python's
 };
 
 // What a run made by a pool left, as the package gives it: its last message

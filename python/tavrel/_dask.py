@@ -22,7 +22,7 @@ def run_chunk(controls, first_combination, trials, seed, first_run, last_run):
     """A task: runs first_run ... last_run - 1 on one thread of a worker.
     controls holds the combinations from first_combination on that these runs need."""
     settings = [_tavrel.check(pairs) for pairs in controls]
-    return _tavrel.run_sweep(settings, first_combination, trials, seed, first_run, last_run, 1)
+    return _tavrel.run_sweep(settings, first_combination, trials, seed, first_run, last_run, 1, None)
 
 
 def _expected_arrivals(settings):
@@ -65,13 +65,15 @@ def _merge(parts):
     return merged, messages
 
 
-def run_on_client(client, controls, settings, trials, seed, chunk_runs=None):
+def run_on_client(client, controls, settings, trials, seed, chunk_runs=None, progress=None):
     """The sweep's columns and messages, computed by the client's workers.
-    chunk_runs fixes the runs per chunk instead (for measuring a chunk's cost)."""
+    chunk_runs fixes the runs per chunk instead (for measuring a chunk's cost).
+    progress: a tqdm bar, advanced as chunks come back."""
     runs = len(settings) * trials
     if chunk_runs is not None:
         return _merge(_gather(client, controls, trials, seed,
-                              [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)]))
+                              [(first, min(first + chunk_runs, runs)) for first in range(0, runs, chunk_runs)],
+                              progress))
 
     # The first runs are made here, timed, to learn what an expected arrival
     # costs; their rows are kept.
@@ -84,17 +86,19 @@ def run_on_client(client, controls, settings, trials, seed, chunk_runs=None):
         spent += time.perf_counter() - started
         arrivals += _expected_arrivals(settings[combination])
         done += 1
+    if progress is not None:
+        progress.update(done)
     if done < runs:
         per_arrival = spent / arrivals
         costs = [per_arrival * _expected_arrivals(settings[index // trials]) for index in range(runs)]
         threads = sum(worker.get("nthreads", 1) for worker in client.scheduler_info()["workers"].values())
         balanced = sum(costs[done:]) / (CHUNKS_PER_THREAD * max(threads, 1))
         chunk_seconds = min(max(balanced, CHUNK_SECONDS), LONGEST_CHUNK)
-        parts += _gather(client, controls, trials, seed, plan_chunks(costs, done, chunk_seconds))
+        parts += _gather(client, controls, trials, seed, plan_chunks(costs, done, chunk_seconds), progress)
     return _merge(parts)
 
 
-def _gather(client, controls, trials, seed, chunks):
+def _gather(client, controls, trials, seed, chunks, progress=None):
     """The chunks' results, in order. An interruption (KeyboardInterrupt, an
     error of a chunk) cancels every chunk not yet done and raises at once; a
     chunk already running on a worker cannot be stopped from here and
@@ -107,6 +111,11 @@ def _gather(client, controls, trials, seed, chunks):
     try:
         # Not pure: a sweep made twice runs twice, never from results Dask still holds.
         futures = client.map(run_chunk, *zip(*tasks), pure=False)
+        if progress is not None:
+            from distributed import as_completed
+            runs_of = {future.key: last - first for future, (first, last) in zip(futures, chunks)}
+            for future in as_completed(futures):
+                progress.update(runs_of[future.key])
         return client.gather(futures)
     except BaseException:
         # Interrupted within map, the futures made so far are released as they are dropped.

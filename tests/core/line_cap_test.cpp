@@ -106,3 +106,32 @@ TEST(LineCap, RunPastTheCapEndsAsAnAllocationFailure)
     for (int row = 0; row < unlimited.Row_count(); ++row) EXPECT_EQ(roomy.Cell(1, row), unlimited.Cell(1, row));
     EXPECT_NE(unlimited.Cell(1, 11), "");  // the longest line is there to compare
 }
+
+// The cap is one budget for the process: what another run in flight holds
+// (here a reservation standing for it) leaves this run only the rest, for its
+// line and for its servers alike.
+TEST(LineCap, RunsInFlightShareOneCap)
+{
+    const Q_params overloaded{0, 0, 1, -1, 1.0, 1.0, 0.5, 1.0, 1, 1, 2000};  // a line of about 1000
+    Set_line_cap_bytes(4 * mib);
+    const auto run = [](const Q_params& params) {
+        Result_table table;
+        Recording_sink messages;
+        Rand_seed(11);
+        Q_base q(params, table, messages);
+        q.Run(false);
+    };
+    EXPECT_NO_THROW(run(overloaded));
+    {
+        Memory_reservation other_run;
+        ASSERT_TRUE(other_run.Add(4 * mib - 4096));
+        EXPECT_THROW(run(overloaded), Fatal_error);
+        Q_params many_servers = overloaded;
+        many_servers.s = 100;  // 100 servers take more than the 4 KiB left
+        many_servers.arr_mean = 1.0;
+        EXPECT_THROW(run(many_servers), Fatal_error);
+    }
+    EXPECT_NO_THROW(run(overloaded));  // the other run's share is back
+    EXPECT_EQ(Memory_reserved(), 0u);
+    Set_line_cap_bytes(0);
+}

@@ -2,6 +2,7 @@
 #include "base/errors.h"
 #include "engine/q_base.h"
 #include "model_fixture.h"
+#include "random/philox_generator.h"
 #include "random/random.h"
 #include "base/stop_request.h"
 #include "test_doubles.h"
@@ -186,6 +187,74 @@ TEST(Stop, RequestFromAnotherThreadEndsALongRunSoon)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(table.Cell(1, 1), "");  // stopped before T: no statistics
     Clear_stop_request();
+}
+
+// One Erlang draw of order 2^31 - 1 takes seconds: the stop is polled inside
+// it, on either generator, for the arrivals (drawn by the constructor) and for
+// the services (drawn by the run).
+TEST(Stop, RequestEndsARunInsideALongErlangDraw)
+{
+    constexpr int huge = 2147483647;
+    struct Case {
+        const char* why;
+        bool philox;
+        int r, k;
+    };
+    const Case cases[] = {
+        {"arrivals, 15-bit generator", false, huge, 1},
+        {"arrivals, Philox", true, huge, 1},
+        {"services, 15-bit generator", false, 1, huge},
+        {"services, Philox", true, 1, huge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Q_params params{1, 0, 1, -1, 1.0, 1.0, 2.0, 1.0, c.r, c.k, 1e9};
+        Result_table table;
+        Recording_sink messages;
+        Rand_seed(1);
+        Philox_generator philox(1, 0);
+        Request_stop();
+        EXPECT_THROW(
+            {
+                Q_base q = c.philox ? Q_base(params, philox, table, messages) : Q_base(params, table, messages);
+                q.Run(false);
+            },
+            Run_stopped);
+        Clear_stop_request();
+    }
+}
+
+// The polls read no number: a draw across several of them is the product of
+// as many uniforms, and leaves the generator where as many single draws would.
+TEST(Stop, PollsInsideADrawChangeNoNumber)
+{
+    const int order = 3 * stop_poll_uniforms + 5;
+    Sequential_generator drawn(7), single(7);
+    const double time = drawn.Erlang(2.0, order);
+    double p = 1.0;
+    double log_sum = 0.0;  // the product underflows long before this order
+    for (int n = 0; n < order; ++n) {
+        const int m = single.Uniform_index();
+        p = Uniform_value(m) * p;
+        log_sum += Uniform_log(m);
+    }
+    EXPECT_EQ(p, 0.0);
+    EXPECT_EQ(time, -(2.0 / order) * log_sum);
+    EXPECT_EQ(drawn.state, single.state);
+
+    Philox_generator philox_drawn(7, 3), philox_single(7, 3);
+    const double philox_time = philox_drawn.Erlang(2.0, order);
+    double q = 1.0;
+    int scalings = 0;
+    for (int n = 0; n < order; ++n) {
+        q = philox_single.Uniform() * q;
+        if (q < 0x1p-960) {
+            q *= 0x1p960;
+            ++scalings;
+        }
+    }
+    EXPECT_EQ(philox_time, -(2.0 / order) * (std::log(q) - scalings * (960 * 0.693147180559945309417232121458176568)));
+    EXPECT_EQ(philox_drawn.Uniform(), philox_single.Uniform());
 }
 
 TEST(Limit, RunThatCouldOnlyEndAtTheCustomerLimitIsRefusedAtOnce)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -135,6 +137,62 @@ TEST(ReplicationSummary, RowsFollowTheTableAndLeaveOutWhatNoRunHolds)
     Replication_summary without_PB;
     without_PB.Add(unbounded);
     for (const Summary_row& row : without_PB.Rows(0.95)) EXPECT_NE(row.measure, "PB_percent");
+}
+
+// A run in which nobody arrived: an empty system, measured.
+Run_measures Empty_system()
+{
+    Run_measures run;
+    run.counted = true;
+    run.empty = true;
+    run.rho = 0.5;
+    run.P0_percent = 100;
+    run.PB_percent = 0;
+    run.busy_percent = {0};
+    return run;
+}
+
+TEST(ReplicationSummary, AnEmptySystemCountsForEveryMeasureButTheTimes)
+{
+    Replication_summary summary;
+    summary.Add(Empty_system());  // first: its shape must not hold back the runs after it
+    summary.Add(Measured(3, 1.5, 4, 3));
+    summary.Add(Measured(5, 2.5, 6, 5));
+    Run_measures refused_all;  // nobody admitted into a system that was not empty: arrivals alone
+    refused_all.counted = true;
+    refused_all.arrivals = 7;
+    summary.Add(refused_all);
+    EXPECT_EQ(summary.Runs(), 2);
+
+    std::map<std::string, Mean_interval> rows;
+    for (const Summary_row& row : summary.Rows(0.95)) rows[row.measure] = row.stats;
+    EXPECT_EQ(rows.size(), 14u);
+    // Worked out by hand: L 0, 3, 5; P0 100, 50, 50; arrivals 0, 100, 100, 7.
+    EXPECT_EQ(rows["L"].n, 3);
+    EXPECT_DOUBLE_EQ(rows["L"].mean, 8.0 / 3);
+    EXPECT_EQ(rows["P0_percent"].n, 3);
+    EXPECT_DOUBLE_EQ(rows["P0_percent"].mean, 200.0 / 3);
+    EXPECT_DOUBLE_EQ(rows["busy_percent_1"].mean, 100.0 / 3);
+    EXPECT_EQ(rows["arrivals"].n, 4);
+    EXPECT_DOUBLE_EQ(rows["arrivals"].mean, 207.0 / 4);
+    EXPECT_EQ(rows["W"].n, 2);
+    EXPECT_EQ(rows["W"].mean, 5);
+    EXPECT_EQ(rows["Wq_max"].n, 2);
+}
+
+TEST(PrecisionRule, ReadsTheRunsThatAdmittedSomebodyOnly)
+{
+    // Where a batch stops decides its result file, so empty systems must not move it.
+    Replication_summary with_empty, without;
+    for (Replication_summary* summary : {&with_empty, &without}) {
+        summary->Add(Measured(1, 1, 1, 1));
+        summary->Add(Measured(1, 1, 1, 1));
+    }
+    with_empty.Add(Empty_system());
+    EXPECT_FALSE(Precision_reached(with_empty, 0.1, 0.95));  // still two runs
+    for (Replication_summary* summary : {&with_empty, &without}) summary->Add(Measured(1, 1, 1, 1));
+    EXPECT_TRUE(Precision_reached(without, 1e-9, 0.95));
+    EXPECT_TRUE(Precision_reached(with_empty, 1e-9, 0.95));  // the zero L does not widen L's interval
 }
 
 TEST(PrecisionRule, NeedsThreeRunsAndEveryIntervalNarrowEnough)

@@ -158,4 +158,18 @@ TEST(StatisticsRun, NobodyArrivesBeforeT)
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(table.Row_count(), 13);  // a fresh table stays fresh
     EXPECT_EQ(q.n_arrived, 0);
+    // Still a measurement, of an empty system: every measure but the times.
+    const Run_measures& run = q.measures;
+    EXPECT_FALSE(run.measured);
+    EXPECT_TRUE(run.empty);
+    std::vector<std::string> names;
+    std::vector<double> values;
+    for (const Measure_value& value : Measure_values(run)) {
+        names.push_back(value.name);
+        values.push_back(value.value);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"arrivals", "rho", "P0_percent", "all_busy_percent", "busy_percent_1",
+                                                "Lq", "Lq_max", "L", "L_max"}));
+    EXPECT_EQ(values, (std::vector<double>{0, 1e-9, 100, 0, 0, 0, 0, 0, 0}));  // rho = (1 / 1e9) / 1
+    EXPECT_TRUE(run.theory.L.has_value());
 }

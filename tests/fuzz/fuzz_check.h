@@ -48,6 +48,10 @@ inline void Check_message(const std::string& text)
     FUZZ_CHECK(!text.empty(), text);
     const std::string line = One_line(text);
     FUZZ_CHECK(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos, line);
+    // NEL, and the line and paragraph separators, end a line for some readers.
+    FUZZ_CHECK(line.find("\xC2\x85") == std::string::npos && line.find("\xE2\x80\xA8") == std::string::npos &&
+                   line.find("\xE2\x80\xA9") == std::string::npos,
+               line);
 }
 
 // A number the system wrote (a cell, a field of the result file): no

@@ -112,11 +112,20 @@ def test_ctrl_c_cancels_every_chunk_not_yet_running_and_raises_at_once(client):
                                       tavrel.sweep({"arrival_rate": [0.8]}, workers=2, **small))
 
 
+def test_progress_advances_as_the_chunks_come_back(client, capsys):
+    settings = dict(trials=40, seed=6, end_time=20000, arrival_rate=0.8, **MM1)
+    remote = tavrel.sweep({"servers": [1, 2]}, client=client, progress=True, **{k: v for k, v in settings.items()
+                                                                              if k != "servers"})
+    assert "80/80" in capsys.readouterr().err
+    local = tavrel.sweep({"servers": [1, 2]}, workers=2, **{k: v for k, v in settings.items() if k != "servers"})
+    pandas.testing.assert_frame_equal(remote, local)
+
+
 def test_a_bad_argument_is_refused_before_anything_is_sent(client):
     # The scheduler may still report tasks of an earlier test that ended just before this one.
     sent_after = time.time()
     with distributed.get_task_stream(client) as tasks:
-        with pytest.raises(ValueError, match="1≦sにしてください"):
+        with pytest.raises(ValueError, match="servers=0: Please make s ≥ 1"):
             tavrel.sweep({"servers": [4, 0]}, client=client)
     started = [task for task in tasks.data if any(step["start"] >= sent_after for step in task["startstops"])]
     assert started == []

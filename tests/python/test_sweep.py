@@ -34,22 +34,37 @@ def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
     assert list(frame["combination"]) == [c for c in range(6) for _ in range(4)]
     assert list(frame["trial"]) == [0, 1, 2, 3] * 6
     # the first parameter outermost
-    assert list(frame["capacity"][::4]) == [pandas.NA, 8] * 3
+    assert list(frame["capacity"][::4]) == [numpy.inf, 8] * 3  # unbounded: inf
     assert frame["arrival_rate"][::8].tolist() == pytest.approx([0.3, 0.5, 0.7])
     assert frame["combination"].dtype == numpy.int64 and frame["trial"].dtype == numpy.int64
-    assert frame["arrivals"].dtype == "Int64"
+    assert frame["arrivals"].dtype == numpy.int64 and frame["capacity"].dtype == numpy.float64
     values = list(frame.columns[5:])
     assert values == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "busy_percent_1", "Lq", "Lq_max", "L",
                       "L_max", "Wq", "Wq_max", "W", "W_max"] + \
         [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
-    assert all(frame[c].dtype == "Float64" for c in values)
+    assert all(frame[c].dtype == numpy.float64 for c in values)
+    assert frame.to_numpy(float).dtype == numpy.float64
     # An unbounded line loses nobody: no loss measured and no loss in theory.
-    unbounded = frame[frame["capacity"].isna()]
+    unbounded = frame[frame["capacity"] == numpy.inf]
     assert unbounded["PB_percent"].isna().all() and unbounded["PB_percent_theory"].isna().all()
-    assert frame[frame["capacity"].notna()]["PB_percent"].notna().all()
+    assert frame[frame["capacity"] == 8]["PB_percent"].notna().all()
     # Trials of one combination differ; theory is the same for all of them.
     first = frame[frame["combination"] == 0]
     assert first["L"].nunique() == 4 and first["L_theory"].nunique() == 1
+    # A row's settings give its run again.
+    row = frame.iloc[5]
+    assert tavrel.run(arrival_rate=row["arrival_rate"], capacity=row["capacity"], end_time=500,
+                      seed=3, **MM1)["arrivals"] >= 0  # capacity 8.0 from a float column
+
+
+def test_parameters_are_plain_columns_and_a_fresh_seed_is_kept():
+    frame = tavrel.sweep({"servers": [1, 2], "service": ["exponential", "constant"], "allow_overload": [False]},
+                         trials=2, end_time=100, arrival_rate=0.5, service_rate=1)
+    assert [str(frame[c].dtype) for c in ("servers", "service", "allow_overload")] == ["int64", "category", "bool"]
+    assert not (frame.dtypes == object).any()
+    again = tavrel.sweep({"servers": [1, 2], "service": ["exponential", "constant"], "allow_overload": [False]},
+                         trials=2, end_time=100, arrival_rate=0.5, service_rate=1, seed=frame.attrs["seed"])
+    pandas.testing.assert_frame_equal(again, frame)
 
 
 def test_a_run_depends_only_on_seed_and_index_not_on_the_workers():
@@ -79,15 +94,23 @@ REFUSED = [
     ({"servers": 4}, {}, TypeError, "grid['servers'] takes an iterable of values"),
     ({"lambda": [0.5]}, {}, ValueError, "grid: no parameter named 'lambda'"),
     ({"servers": [4, 4.5]}, {}, TypeError, "servers takes an integer, not float (combination 1: servers=4.5)"),
-    ({"servers": [4, 3]}, {}, ValueError, "ρ<1にしてください (combination 1: servers=3)"),
+    ({"servers": [4, 3]}, {}, ValueError,
+     "arrival_rate=0.8, service_rate=0.25, servers=3, allow_overload=False: Please make ρ < 1 (combination 1: servers=3)"),
     ({"servers": [4]}, {"servers": 5}, TypeError, "servers is given both in the grid and as a keyword"),
-    ({"servers": [4]}, {"trials": 0}, ValueError, "trials must be at least 1, not 0"),
+    ({"servers": [4]}, {"trials": 0}, ValueError, "trials must be at least 1, got 0"),
+    ({"servers": [4]}, {"trials": 10**12}, ValueError,
+     "a sweep of 1 combination x 1000000000000 trials would need 1000000000000 rows (about"),
+    ({"servers": [4, 5]}, {"trials": 2**62}, ValueError,
+     "a sweep of 2 combinations x 4611686018427387904 trials would need 9223372036854775808 rows"),
+    ({"servers": [4]}, {"client": object()}, TypeError, "client takes a dask.distributed Client, not object"),
+    ({"servers": [4]}, {"workers": 2**40}, ValueError, "workers must be at most 4096, got 1099511627776"),
     ({"servers": [4]}, {"trials": 2.0}, TypeError, "trials takes an integer, not float"),
-    ({"servers": [4]}, {"workers": 0}, ValueError, "workers must be at least 1, not 0"),
-    ({"servers": [4]}, {"seed": 2**64}, ValueError, "seed of the independent generator is 0 ... 18446744073709551615"),
+    ({"servers": [4]}, {"workers": 0}, ValueError, "workers must be at least 1, got 0"),
+    ({"servers": [4]}, {"seed": 2**64}, ValueError,
+     "seed of the independent generator must be 0 ... 18446744073709551615"),
     ({"servers": [4]}, {"generator": "sequential"}, ValueError, "a sweep runs on independent streams only"),
     ({"servers": [4]}, {"workers": 2, "client": object()}, TypeError, "give workers"),
-    ({"servers": [4]}, {"speed": 2}, TypeError, "unexpected keyword argument 'speed'"),
+    ({"servers": [4]}, {"speed": 2}, TypeError, "sweep() got an unexpected keyword argument 'speed'"),
 ]
 
 
@@ -105,10 +128,11 @@ def test_a_fatal_stop_in_one_run_stops_the_sweep_and_names_the_run():
     wait_until_gone(threads_of_this_process() - before)
 
 
-def test_runs_where_nobody_arrives_warn_and_have_no_measured_values():
-    with pytest.warns(RuntimeWarning, match=r"run 0 \(combination 0, trial 0\): 来客数=0です！！.* \(3 more such runs\)"):
+def test_runs_where_nobody_arrives_warn_and_measured_an_empty_system():
+    with pytest.warns(RuntimeWarning, match=r"run 0 \(combination 0, trial 0\): No customer arrived!!.* \(3 more such runs\)"):
         frame = tavrel.sweep({"end_time": [1]}, trials=4, arrival_rate=0.000001)
-    assert frame["arrivals"].isna().all() and frame["L"].isna().all() and frame["busy_percent_1"].isna().all()
+    assert (frame["arrivals"] == 0).all() and (frame["L"] == 0).all() and (frame["busy_percent_1"] == 0).all()
+    assert (frame["P0_percent"] == 100).all() and frame["W"].isna().all() and frame["Wq_max"].isna().all()
 
 
 def test_runs_release_the_gil():
@@ -134,7 +158,11 @@ def test_runs_release_the_gil():
     # because the stop ends the runs under way, so it needs no clock.
     lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=2e9, **MM1),
     lambda: tavrel.run(arrival_rate=0.8, end_time=2e9, **MM1),
-], ids=["sweep", "run"])
+    # A single Erlang draw of these orders takes seconds, and a run hours: the stop is seen inside the draws.
+    lambda: tavrel.run(arrival_order=2**31 - 1, end_time=1000),
+    lambda: tavrel.sweep({"service_order": [2**31 - 1]}, trials=4, workers=2, servers=1, arrival_rate=0.5,
+                         service_rate=1, end_time=1000),
+], ids=["sweep", "run", "run of huge arrival order", "sweep of huge service order"])
 def test_ctrl_c_stops_the_threads_promptly(action):
     # The engine's threads are told apart by identity, not counted: a thread of an earlier test may still
     # be leaving the process.
@@ -177,5 +205,16 @@ def test_the_runs_are_tavrel_sims_independent_streams(tavrel_sim, tmp_path):
     assert len(trial_lines) == len(frame) == 6
     for fields, (_, row) in zip(trial_lines, frame.iterrows()):
         values = {name: (None if pandas.isna(value) else value) for name, value in row.items()}
-        for table_row, (measured, _) in table_cells(values, row["servers"], bounded=True).items():
+        values["arrivals"] = int(values["arrivals"])  # iterrows gives the row's values as floats
+        for table_row, (measured, _) in table_cells(values, int(row["servers"]), bounded=True).items():
             assert fields[table_row] == measured, (row["combination"], row["trial"], table_row)
+
+
+def test_progress_shows_a_bar_that_reaches_every_run_and_changes_no_row(capsys):
+    pytest.importorskip("tqdm")
+    settings = dict(trials=150, seed=1, end_time=300, arrival_rate=0.5, service_rate=1)
+    frame = tavrel.sweep({"servers": [1, 2]}, progress=True, **settings)
+    assert "300/300" in capsys.readouterr().err
+    pandas.testing.assert_frame_equal(frame, tavrel.sweep({"servers": [1, 2]}, **settings))
+    with pytest.raises(TypeError, match="^progress takes True or False, not str"):
+        tavrel.sweep({"servers": [1]}, progress="yes")

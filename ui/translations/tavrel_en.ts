@@ -238,6 +238,10 @@
         <translation>Please make the Step of %1 greater than 0</translation>
     </message>
     <message>
+        <source>%1のStepはFromに足して値が変わる大きさにしてください</source>
+        <translation>Please make the Step of %1 large enough to change From when added to it</translation>
+    </message>
+    <message>
         <source>結果ファイル %1 を開けません: %2</source>
         <translation>Cannot open the result file %1: %2</translation>
     </message>
