@@ -7,6 +7,7 @@
 #include "tavrel_version.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCommandLineParser>
 #include <QLocale>
 #include <cstdio>
@@ -55,10 +56,14 @@ int main(int argc, char* argv[])
         Form1.show();
         // The window has no way to refuse a run for it, so it says so once and
         // works with the default cap.
+        // Once the loop runs and the window stands where it opened, so the box
+        // is centred on it rather than on the screen's corner.
         if (!Read_line_cap(std::getenv(line_cap_variable)).ok)
-            messages.Show_message(std::string("環境変数 ") + line_cap_variable + " は 1〜" +
-                                  std::to_string(largest_line_cap_mb) + " の整数 (MiB) にしてください。" +
-                                  "待ち行列のメモリ上限は " + std::to_string(default_line_cap_mb) + " MiB のままです。");
+            QTimer::singleShot(0, &Form1, [&messages] {
+                messages.Show_message(std::string("環境変数 ") + line_cap_variable + " は 1〜" +
+                                      std::to_string(largest_line_cap_mb) + " の整数 (MiB) にしてください。" +
+                                      "待ち行列のメモリ上限は " + std::to_string(default_line_cap_mb) + " MiB のままです。");
+            });
         return QApplication::exec();  // 0 on closing; 1 after a fatal stop inside a run
     } catch (const std::exception& error) {
         // The handlers catch their own errors; this is the window's creation or the loop itself.

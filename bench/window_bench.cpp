@@ -1,11 +1,14 @@
 // A single run drawn in the window, headless, against the same run with drawing off.
 #include "engine/q_base.h"
+#include "gantt_series.h"
 #include "random/random.h"
 #include "ratio_report.h"
+#include "results_page.h"
 #include "settings/settings_check.h"
 #include "controls.h"
 #include "qt_message_sink.h"
 #include "main_window.h"
+#include "step_series.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,8 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr const char* end_time = "100000";  // about 160 000 events, 640 000 curve points
 
 class Null_sink : public Window_sink {
 public:
@@ -36,7 +37,6 @@ TForm1& Window()
     static TForm1 form(messages);
     static const bool shown = [] {
         form.show();
-        form.findChild<QLineEdit*>("Edit6")->setText(end_time);
         // The results page in front: the charts are on screen and repaint while the run draws.
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
         pages->setCurrentIndex(1);
@@ -47,18 +47,38 @@ TForm1& Window()
     return form;
 }
 
-void Drawing_on(benchmark::State& state)
+// The events of the run at this end time: arrivals and departures.
+double Events(const char* end_time)
+{
+    Form_texts form = Default_form();
+    form.Edit6 = end_time;
+    Q_params params{};
+    Read_single_run(form, params);
+    Result_table table;
+    Null_sink messages;
+    Rand_seed(1);
+    Q_base model(params, table, messages);
+    model.Run(false);
+    return static_cast<double>(model.n_arrived) + model.n_admitted;
+}
+
+void Drawing_on(benchmark::State& state, const char* end_time)
 {
     TForm1& form = Window();
+    form.findChild<QLineEdit*>("Edit6")->setText(end_time);
     auto* start = form.findChild<QPushButton*>("Button1");
     for (auto _ : state) {
         Rand_seed(1);
         start->click();
         QApplication::processEvents();  // the last paint of the charts and the grid
     }
+    // What the charts hold for the run just drawn.
+    const auto* line = form.findChild<Step_series*>("Series1");
+    const auto* servers = form.findChild<Gantt_series*>("Series102");
+    state.counters["chart_bytes_per_event"] = static_cast<double>(line->Bytes() + servers->Bytes()) / Events(end_time);
 }
 
-void Drawing_off(benchmark::State& state)
+void Drawing_off(benchmark::State& state, const char* end_time)
 {
     Form_texts form = Default_form();
     form.Edit6 = end_time;
@@ -75,9 +95,14 @@ void Drawing_off(benchmark::State& state)
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("Window/drawing_off", Drawing_off)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Window/drawing_on", Drawing_on)->Unit(benchmark::kMillisecond);
-    Register_ratio("single run T = 100000, drawing on / off (aim <= 20)", "Window/drawing_on", "Window/drawing_off");
+    // About 160 000 and 16 000 000 events.
+    benchmark::RegisterBenchmark("Window/drawing_off/1e5", Drawing_off, "100000")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window/drawing_on/1e5", Drawing_on, "100000")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window/drawing_off/1e7", Drawing_off, "10000000")->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("Window/drawing_on/1e7", Drawing_on, "10000000")->Unit(benchmark::kMillisecond)->Iterations(2);
+    Register_ratio("single run T = 100000, drawing on / off (aim <= 3)", "Window/drawing_on/1e5", "Window/drawing_off/1e5");
+    Register_ratio("single run T = 10000000, drawing on / off (aim <= 3)", "Window/drawing_on/1e7/iterations:2",
+                   "Window/drawing_off/1e7/iterations:2");
     return true;
 }();
 

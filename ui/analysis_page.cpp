@@ -5,13 +5,16 @@
 #include "base/errors.h"
 #include "look.h"
 #include "base/number_read.h"
+#include "base/number_text.h"
 #include "qt_message_sink.h"
 #include "batch/result_file_reader.h"
 #include "analysis/summary_csv.h"
 #include "selected_rectangle.h"
 #include "summary_table_model.h"
 #include "analysis/sweep_chart.h"
+#include "measure_names.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +32,9 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -69,6 +74,57 @@ QLabel* Make_caption(QWidget* parent, const char* name, const QString& caption)
 int Caption_width(const QLabel* caption, int japanese_width)
 {
     return std::max(japanese_width, caption->sizeHint().width());
+}
+
+// Parameters that only take whole values: their axis is ticked at whole values only.
+bool Whole_valued(Sweep_parameter parameter)
+{
+    return parameter == Sweep_parameter::r || parameter == Sweep_parameter::k || parameter == Sweep_parameter::s ||
+           parameter == Sweep_parameter::N;
+}
+
+// Up to this many distinct x values are ticked each at its own value, written
+// as the batch held it; more get evenly spaced ticks.
+constexpr int most_value_ticks = 12;
+
+QSharedPointer<QCPAxisTicker> Whole_ticker()
+{
+    QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
+    ticker->setTickStep(1.0);
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    return ticker;
+}
+
+// The model in Kendall's notation, a swept part by its letter ("M/E2/s").
+QString Model_text(const std::vector<Combination_summary>& summaries)
+{
+    if (summaries.empty()) return {};
+    const auto same = [&](auto part) {
+        for (const Combination_summary& c : summaries)
+            if (part(c) != part(summaries.front())) return false;
+        return true;
+    };
+    const Combination_summary& first = summaries.front();
+    const auto erlang = [](int order) { return order == 1 ? QStringLiteral("M") : QStringLiteral("E%1").arg(order); };
+    const QString arrivals = same([](const Combination_summary& c) { return c.r; }) ? erlang(first.r) : QStringLiteral("Er");
+    QString service;
+    if (!same([](const Combination_summary& c) { return c.model; })) service = QStringLiteral("G");
+    else if (first.model == 2) service = QStringLiteral("U");
+    else if (first.model == 3) service = QStringLiteral("D");
+    else service = same([](const Combination_summary& c) { return c.k; }) ? erlang(first.k) : QStringLiteral("Ek");
+    const QString servers = same([](const Combination_summary& c) { return c.s; }) ? QString::number(first.s) : QStringLiteral("s");
+    QString text = arrivals + '/' + service + '/' + servers;
+    if (!same([](const Combination_summary& c) { return c.N; })) text += QStringLiteral("/N");
+    else if (first.N != -1) text += '/' + QString::number(first.N);
+    return text;
+}
+
+// A measure's value in a trial's measures, if the trial has it.
+std::optional<double> Trial_value(const Run_measures& trial, const std::string& measure)
+{
+    for (const Measure_value& value : Measure_values(trial))
+        if (value.name == measure) return value.value;
+    return std::nullopt;
 }
 
 // A text file a user named cannot be read whole: a message, not a crash.
@@ -118,9 +174,15 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
         axis->setTickLabelFont(Mincho(12));
     }
     Chart4->legend->setFont(Gothic(11));
-    Chart4->legend->setBrush(QColor(0xFF, 0xFF, 0xFF, 0xC0));
-    // Most measures grow along a sweep: the upper left corner is the emptiest.
-    Chart4->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    Chart4->legend->setBrush(QColor(0xFF, 0xFF, 0xFF));
+    // The legend stands beside the plot, never over a point, and runs on in
+    // further columns when it is longer than the plot is high.
+    Chart4->axisRect()->insetLayout()->take(Chart4->legend);
+    Chart4->plotLayout()->addElement(0, 1, Chart4->legend);
+    Chart4->plotLayout()->setColumnStretchFactor(1, 0.001);
+    Chart4->legend->setFillOrder(QCPLegend::foRowsFirst);
+    Chart4->legend->setMargins(QMargins(4, 2, 4, 2));
+    Chart4->legend->setLayer(QStringLiteral("legend"));
     Chart4->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     Place(Chart4, 4, 32, 592, 200);
 
@@ -131,6 +193,9 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
     StringGrid2->verticalHeader()->setDefaultSectionSize(18);
     StringGrid2->horizontalHeader()->setDefaultSectionSize(64);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every cell in full: the columns are as wide as their texts, never "…".
+    StringGrid2->setTextElideMode(Qt::ElideNone);
+    StringGrid2->setWordWrap(false);
     Place(StringGrid2, 4, 236, 592, 112);
 
     // A caption longer than its Japanese one moves what follows it to the right;
@@ -164,9 +229,16 @@ Analysis_page::Analysis_page(Window_sink& messages, QWidget* parent)
     Place(CheckBox12, theory_left, 354, std::max(60, 520 - theory_left), 20);
     Button8 = Make_button(this, "Button8", tr("コピー"));
     Place(Button8, 524, 352, 72, 24);
+    CheckBox13 = new QCheckBox(tr("全指標"), this);
+    CheckBox13->setObjectName("CheckBox13");
+    CheckBox13->setFont(Gothic(12));
+    CheckBox13->setToolTip(tr("表にすべての指標を表示します"));
+    const int all_width = CheckBox13->sizeHint().width();
+    Place(CheckBox13, std::max(Edit39->geometry().right() + 8, 518 - all_width), 355, all_width, 20);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { Redraw(); }); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { Redraw(); }); });
+    connect(CheckBox13, &QCheckBox::toggled, this, [this] { Guarded([this] { Show_table(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { Guarded([this] { Button5Click(); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { Guarded([this] { Button6Click(); }); });
@@ -194,25 +266,25 @@ template <class Step> void Analysis_page::Guarded(Step step)
     }
 }
 
-void Analysis_page::Show_summaries(std::vector<Combination_summary> shown, bool with_reached)
+void Analysis_page::Show_summaries(std::vector<Combination_summary> shown, bool with_reached, double level,
+                                   std::vector<Run_measures> trial_measures)
 {
-    const QString measure = ComboBox1->currentText();
+    const QVariant measure = ComboBox1->currentData();
     const QString x = ComboBox2->currentText();
     summaries = std::move(shown);
     reached = with_reached;
-    model->Set_summaries(&summaries, reached);
-    // Column headers are whole words in either language (the English "Combination" is the widest).
-    QHeaderView* header = StringGrid2->horizontalHeader();
-    for (int column = 0; column < model->columnCount(); ++column)
-        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
+    confidence = level;
+    trials = summaries.size() == 1 ? std::move(trial_measures) : std::vector<Run_measures>();
 
-    // The selectors are refilled without drawing once per item.
+    // The selectors are refilled without drawing once per item. A measure is
+    // named in words; its code is the item's data.
     const QSignalBlocker block_measure(ComboBox1);
     const QSignalBlocker block_x(ComboBox2);
     ComboBox1->clear();
-    for (const std::string& name : Summary_measures(summaries)) ComboBox1->addItem(QString::fromStdString(name));
-    const int kept_measure = ComboBox1->findText(measure.isEmpty() ? QStringLiteral("L") : measure);
-    ComboBox1->setCurrentIndex(kept_measure >= 0 ? kept_measure : ComboBox1->findText(QStringLiteral("L")));
+    for (const std::string& name : Summary_measures(summaries))
+        ComboBox1->addItem(Measure_name(name), QString::fromStdString(name));
+    const int kept_measure = ComboBox1->findData(measure.isValid() ? measure : QVariant(QStringLiteral("L")));
+    ComboBox1->setCurrentIndex(kept_measure >= 0 ? kept_measure : ComboBox1->findData(QStringLiteral("L")));
     ComboBox2->clear();
     for (const Sweep_parameter parameter : Swept_parameters(summaries))
         ComboBox2->addItem(QString::fromUtf8(Parameter_label(parameter)), static_cast<int>(parameter));
@@ -226,21 +298,64 @@ void Analysis_page::Show_summaries(std::vector<Combination_summary> shown, bool 
     Redraw();
 }
 
+void Analysis_page::Show_table()
+{
+    const std::string measure = CheckBox13->isChecked() ? std::string() : ComboBox1->currentData().toString().toStdString();
+    model->Set_summaries(&summaries, reached, measure);
+    // Column headers and cells in full, in either language.
+    QHeaderView* header = StringGrid2->horizontalHeader();
+    StringGrid2->resizeColumnsToContents();
+    for (int column = 0; column < model->columnCount(); ++column)
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSize(column)));
+}
+
 void Analysis_page::Redraw()
 {
+    Show_table();
     Chart4->clearPlottables();
     Chart4->legend->setVisible(false);
-    const std::string measure = ComboBox1->currentText().toStdString();
-    std::optional<Sweep_parameter> x;
-    if (ComboBox2->currentIndex() >= 0) x = static_cast<Sweep_parameter>(ComboBox2->currentData().toInt());
-    Chart4->xAxis->setLabel(x ? QString::fromUtf8(Parameter_label(*x)) : tr("組合せ"));
-    Chart4->yAxis->setLabel(QString::fromStdString(measure));
-    if (measure.empty()) {
-        Chart4->replot();
-        return;
+    const std::string measure = ComboBox1->currentData().toString().toStdString();
+    Chart4->yAxis->setLabel(measure.empty() ? QString() : Measure_name(measure));
+    Chart4->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    if (ComboBox2->currentIndex() >= 0) {
+        const auto x = static_cast<Sweep_parameter>(ComboBox2->currentData().toInt());
+        Chart4->xAxis->setLabel(QString::fromUtf8(Parameter_label(x)));
+        if (!measure.empty()) Draw_sweep(measure, x);
+    } else {
+        Chart4->xAxis->setLabel(summaries.empty() ? QString() : tr("試行"));
+        if (!measure.empty()) Draw_trials(measure);
+    }
+    Chart4->legend->setVisible(Chart4->legend->itemCount() > 0);
+    Fit_legend(Chart4->height());
+    if (!measure.empty()) {
+        Chart4->rescaleAxes();
+        // Room around the points, so the outermost error bars and markers show whole.
+        for (QCPAxis* axis : {Chart4->xAxis, Chart4->yAxis}) {
+            const QCPRange range = axis->range();
+            const double margin =
+                range.size() > 0 ? range.size() * 0.08 : (range.lower != 0 ? std::abs(range.lower) * 0.1 : 1);
+            axis->setRange(range.lower - margin, range.upper + margin);
+        }
+    }
+    Chart4->replot();
+}
+
+void Analysis_page::Draw_sweep(const std::string& measure, Sweep_parameter x)
+{
+    const std::vector<Chart_series> series = Sweep_series(summaries, measure, x);
+    // A few values are ticked each where it stands, written as the batch held
+    // it; a whole-valued parameter is never ticked between two values.
+    std::set<double> values;
+    for (const Chart_series& one : series)
+        for (const Chart_point& point : one.points) values.insert(point.x);
+    if (values.size() <= static_cast<size_t>(most_value_ticks)) {
+        QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+        for (const double value : values) ticker->addTick(value, QString::fromStdString(Parameter_number(value)));
+        Chart4->xAxis->setTicker(ticker);
+    } else if (Whole_valued(x)) {
+        Chart4->xAxis->setTicker(Whole_ticker());
     }
 
-    const std::vector<Chart_series> series = Sweep_series(summaries, measure, x);
     bool theory_in_legend = false;
     for (size_t i = 0; i < series.size(); ++i) {
         const Chart_series& one = series[i];
@@ -278,14 +393,98 @@ void Analysis_page::Redraw()
             theory_in_legend = true;
         }
     }
-    Chart4->legend->setVisible(Chart4->legend->itemCount() > 0);
-    Chart4->rescaleAxes();
-    // Room around the points, so the outermost error bars and markers show whole.
-    for (QCPAxis* axis : {Chart4->xAxis, Chart4->yAxis}) {
-        const QCPRange range = axis->range();
-        const double margin = range.size() > 0 ? range.size() * 0.08 : (range.lower != 0 ? std::abs(range.lower) * 0.1 : 1);
-        axis->setRange(range.lower - margin, range.upper + margin);
+}
+
+void Analysis_page::Draw_trials(const std::string& measure)
+{
+    // Nothing swept: each trial's value against its number, the mean with its
+    // interval as a band across them, and the theory as a line.
+    const Combination_summary& only = summaries.front();
+    const auto row = std::find_if(only.rows.begin(), only.rows.end(), [&](const Summary_row& r) { return r.measure == measure; });
+    if (row == only.rows.end()) return;
+    QVector<double> numbers, values;
+    int number = 0;
+    for (const Run_measures& trial : trials) {
+        if (!trial.measured) continue;
+        ++number;
+        if (const std::optional<double> value = Trial_value(trial, measure)) {
+            numbers << number;
+            values << *value;
+        }
     }
+    const double first = 0.5, last = std::max(1, number) + 0.5;
+    Chart4->xAxis->setTicker(Whole_ticker());
+    const QColor colour = series_colours[0];
+    if (row->stats.ci_low && row->stats.ci_high) {
+        auto* low = new QCPGraph(Chart4->xAxis, Chart4->yAxis);
+        low->setPen(Qt::NoPen);
+        low->setData(QVector<double>{first, last}, QVector<double>{*row->stats.ci_low, *row->stats.ci_low}, true);
+        low->removeFromLegend();
+        auto* high = new QCPGraph(Chart4->xAxis, Chart4->yAxis);
+        high->setName(tr("%1 % 信頼区間").arg(QString::fromStdString(Number_text(confidence * 100, general(6)))));
+        high->setPen(Qt::NoPen);
+        high->setBrush(QColor(colour.red(), colour.green(), colour.blue(), 0x30));
+        high->setChannelFillGraph(low);
+        high->setData(QVector<double>{first, last}, QVector<double>{*row->stats.ci_high, *row->stats.ci_high}, true);
+    }
+    auto* mean = new QCPGraph(Chart4->xAxis, Chart4->yAxis);
+    mean->setName(tr("平均"));
+    mean->setPen(QPen(colour, 1.5));
+    mean->setData(QVector<double>{first, last}, QVector<double>{row->stats.mean, row->stats.mean}, true);
+    if (!values.isEmpty()) {
+        auto* points = new QCPGraph(Chart4->xAxis, Chart4->yAxis);
+        points->setName(tr("試行の値"));
+        points->setLineStyle(QCPGraph::lsNone);
+        points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 6));
+        points->setData(numbers, values, true);
+    }
+    if (row->theory) {
+        auto* theory = new QCPGraph(Chart4->xAxis, Chart4->yAxis);
+        theory->setName(tr("理論値"));
+        theory->setPen(QPen(theory_colour, 1.5, Qt::DashLine));
+        theory->setData(QVector<double>{first, last}, QVector<double>{*row->theory, *row->theory}, true);
+    }
+}
+
+void Analysis_page::Fit_legend(int chart_height)
+{
+    // As many entries a column as the plot's height holds, then the next column.
+    QCPLegend& legend = *Chart4->legend;
+    if (legend.itemCount() == 0) return;
+    const int entry = legend.item(0)->minimumOuterSizeHint().height() + legend.rowSpacing();
+    const int room = chart_height - legend.margins().top() - legend.margins().bottom() - 40;
+    legend.setWrap(std::max(1, room / std::max(1, entry)));
+}
+
+QString Analysis_page::Chart_title() const
+{
+    if (summaries.empty()) return {};
+    int fewest = 0, most = 0;
+    for (const Combination_summary& c : summaries) {
+        fewest = fewest == 0 ? c.trials : std::min(fewest, c.trials);
+        most = std::max(most, c.trials);
+    }
+    const QString trial_count = fewest == most ? QString::number(most) : QStringLiteral("%1–%2").arg(fewest).arg(most);
+    const QString level = QString::fromStdString(Number_text(confidence * 100, general(6)));
+    const QString against = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : tr("試行");
+    return tr("%1 — %3 に対する %2、%4 % 信頼区間、試行 %5 回")
+        .arg(Model_text(summaries), ComboBox1->currentText(), against, level, trial_count);
+}
+
+void Analysis_page::Arrange(QSize growth)
+{
+    // At the default size everything stands where it always did.
+    const int dx = growth.width(), dy = growth.height();
+    Place(Chart4, 4, 32, 592 + dx, 200 + dy);
+    Place(StringGrid2, 4, 236 + dy, 592 + dx, 112);
+    for (QWidget* control : {static_cast<QWidget*>(Label34), static_cast<QWidget*>(Edit37), static_cast<QWidget*>(Label35),
+                             static_cast<QWidget*>(Edit38), static_cast<QWidget*>(Label36), static_cast<QWidget*>(Edit39),
+                             static_cast<QWidget*>(CheckBox13), static_cast<QWidget*>(Button8)}) {
+        const int row_top = control->property("tavrel_top").isValid() ? control->property("tavrel_top").toInt() : control->y();
+        control->setProperty("tavrel_top", row_top);
+        control->move(control->x(), row_top + dy);
+    }
+    Fit_legend(Chart4->height());
     Chart4->replot();
 }
 
@@ -298,6 +497,11 @@ void Analysis_page::Open_file(const QString& path)
     const std::string refusal = Read_analysis(form, 0, 1, settings);
     if (!refusal.empty()) {
         messages.Show_message(refusal);
+        // Once the click is over, the box refused has the focus, its text selected.
+        QMetaObject::invokeMethod(this, [this] {
+            Edit37->setFocus(Qt::OtherFocusReason);
+            Edit37->selectAll();
+        }, Qt::QueuedConnection);
         return;
     }
     QFile file(path);
@@ -315,7 +519,9 @@ void Analysis_page::Open_file(const QString& path)
         messages.Show_message(read.message);
         return;
     }
-    Show_summaries(Summarize(read.combinations, settings.confidence), false);
+    std::vector<Run_measures> read_trials;
+    if (read.combinations.size() == 1) read_trials = read.combinations.front().trials;
+    Show_summaries(Summarize(read.combinations, settings.confidence), false, settings.confidence, std::move(read_trials));
 }
 
 void Analysis_page::Button4Click()
@@ -331,18 +537,28 @@ QString Analysis_page::Save_name(const QString& filter, const QString& suffix)
     return name;
 }
 
-void Analysis_page::Button5Click()
-{
-    const QString name = Save_name(tr("PNGファイル(*.png)"), ".png");
-    if (name.isEmpty()) return;
-    if (!Chart4->savePng(name)) throw Error(tr("ファイルに書き込めません: %1").arg(name).toStdString());
-}
+void Analysis_page::Button5Click() { Save_chart(false); }
+void Analysis_page::Button6Click() { Save_chart(true); }
 
-void Analysis_page::Button6Click()
+void Analysis_page::Save_chart(bool pdf)
 {
-    const QString name = Save_name(tr("PDFファイル(*.pdf)"), ".pdf");
+    const QString name = pdf ? Save_name(tr("PDFファイル(*.pdf)"), ".pdf") : Save_name(tr("PNGファイル(*.png)"), ".png");
     if (name.isEmpty()) return;
-    if (!Chart4->savePdf(name)) throw Error(tr("ファイルに書き込めません: %1").arg(name).toStdString());
+    // A picture for a slide whatever the window's size, titled; the screen's
+    // chart is as it was afterwards. The PNG is drawn at twice the scale, so
+    // its text is as large beside the plot as on screen.
+    auto* title = new QCPTextElement(Chart4, Chart_title(), Gothic(16, true));
+    Chart4->plotLayout()->insertRow(0);
+    Chart4->plotLayout()->addElement(0, 0, title);
+    const int scale = 2;
+    Fit_legend(pdf ? pdf_size.height() : png_size.height() / scale);
+    const bool saved = pdf ? Chart4->savePdf(name, pdf_size.width(), pdf_size.height())
+                           : Chart4->savePng(name, png_size.width() / scale, png_size.height() / scale, scale);
+    Chart4->plotLayout()->remove(title);
+    Chart4->plotLayout()->simplify();
+    Fit_legend(Chart4->height());
+    Chart4->replot();
+    if (!saved) throw Error(tr("ファイルに書き込めません: %1").arg(name).toStdString());
 }
 
 void Analysis_page::Button7Click()
@@ -361,19 +577,19 @@ void Analysis_page::Button7Click()
 
 void Analysis_page::Button8Click()
 {
-    // The selected rectangle, or the whole table with its heading when nothing is selected.
+    // The selected rectangle, or the whole table when nothing is selected,
+    // under the heading of its columns.
     const QRect selected = Selected_rectangle(*StringGrid2->selectionModel());
     int left = selected.left(), top = selected.top(), right = selected.right(), bottom = selected.bottom();
-    QString text;
     if (selected.isNull()) {
         left = 0;
         top = 0;
         right = model->columnCount() - 1;
         bottom = model->rowCount() - 1;
-        for (int column = left; column <= right; ++column)
-            text += model->headerData(column, Qt::Horizontal).toString() + '\t';
-        text += '\n';
     }
+    QString text;
+    for (int column = left; column <= right; ++column) text += model->headerData(column, Qt::Horizontal).toString() + '\t';
+    text += '\n';
     text += model->Cells_text(left, top, right, bottom);
     QGuiApplication::clipboard()->setText(text);
 }

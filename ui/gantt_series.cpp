@@ -18,13 +18,13 @@ Gantt_series::Gantt_series(QCPAxis* key_axis, QCPAxis* value_axis) : QCPAbstract
 
 bool Gantt_series::Add(double start, double end, double row, QColor colour)
 {
-    Row& target = rows[row];
+    Row& target = rows[{row, colour.rgb()}];
     if (!target.bars.empty()) {
         const Bar& last = target.bars.back();
         if (last.start == start && last.end == end) return false;
         if (start < last.start || end < last.end) target.ordered = false;
     }
-    target.bars.push_back({start, end, colour.rgb()});
+    target.bars.push_back({start, end});
     key_min = bar_count == 0 ? std::min(start, end) : std::min({key_min, start, end});
     key_max = bar_count == 0 ? std::max(start, end) : std::max({key_max, start, end});
     ++bar_count;
@@ -36,6 +36,13 @@ void Gantt_series::Clear()
     rows.clear();
     bar_count = 0;
     key_min = key_max = 0;
+}
+
+size_t Gantt_series::Bytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [key, row] : rows) bytes += row.bars.Bytes() + row.covered.capacity() / 8;
+    return bytes;
 }
 
 double Gantt_series::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
@@ -50,7 +57,33 @@ QCPRange Gantt_series::getValueRange(bool& found_range, QCP::SignDomain, const Q
 {
     found_range = !rows.empty();
     if (rows.empty()) return QCPRange();
-    return QCPRange(rows.begin()->first, rows.rbegin()->first);
+    return QCPRange(rows.begin()->first.first, rows.rbegin()->first.first);
+}
+
+void Gantt_series::Mark(Row& row) const
+{
+    QCPAxis* key_axis = keyAxis();
+    // Bar ends far off screen are kept near it, inside int range.
+    const double far_left = view.left - 2.0, far_right = view.left + view.width + 2.0;
+    const auto on_screen = [&](double x) { return std::clamp(x, far_left, far_right); };
+    if (row.next == 0 && row.ordered)
+        row.next = row.bars.Lower_bound(0, view.lower, [](const Bar& bar, double key) { return bar.end < key; });
+    for (; row.next < row.bars.size(); ++row.next) {
+        const Bar& bar = row.bars[row.next];
+        if (bar.start > view.upper) {
+            // An ordered row has nothing further in view; later bars may still come into it.
+            if (row.ordered) break;
+            continue;
+        }
+        if (bar.end < view.lower) continue;
+        // The pixels a bar covers: at least one, from the one its start falls in.
+        const double a = on_screen(key_axis->coordToPixel(bar.start));
+        const double b = on_screen(key_axis->coordToPixel(bar.end));
+        const int left = static_cast<int>(std::floor(std::min(a, b)));
+        const int right = std::max(left + 1, static_cast<int>(std::ceil(std::max(a, b))));
+        const int from = std::max(left - view.left, 0), to = std::min(right - view.left, view.width);
+        for (int column = from; column < to; ++column) row.covered[static_cast<size_t>(column)] = true;
+    }
 }
 
 void Gantt_series::draw(QCPPainter* painter)
@@ -58,53 +91,38 @@ void Gantt_series::draw(QCPPainter* painter)
     QCPAxis* key_axis = keyAxis();
     QCPAxis* value_axis = valueAxis();
     if (!key_axis || !value_axis) return;
-    const QCPRange visible = key_axis->range();
+    const QRect area = key_axis->axisRect()->rect();
+    const View now{key_axis->range().lower, key_axis->range().upper, area.left(), area.width()};
+    const bool new_view = !(now == view);
+    view = now;
     painter->setPen(Qt::NoPen);
     painter->setAntialiasing(false);
-    // Deep zoom puts bar ends far off screen: keep them near it, inside int range.
-    const QRect area = clipRect();
-    const double far_left = area.left() - 2.0, far_right = area.right() + 2.0;
-    const auto on_screen = [&](double x) { return std::clamp(x, far_left, far_right); };
+    const QRect clip = clipRect();
 
-    for (const auto& [height, row] : rows) {
-        const double top = std::clamp(value_axis->coordToPixel(height + half_height), area.top() - 2.0, area.bottom() + 2.0);
-        const double bottom = std::clamp(value_axis->coordToPixel(height - half_height), area.top() - 2.0, area.bottom() + 2.0);
+    for (auto& [key, row] : rows) {
+        if (new_view || row.covered.size() != static_cast<size_t>(std::max(0, view.width))) {
+            row.covered.assign(static_cast<size_t>(std::max(0, view.width)), false);
+            row.next = 0;
+        }
+        Mark(row);
+        const double height = key.first;
+        const double top = std::clamp(value_axis->coordToPixel(height + half_height), clip.top() - 2.0, clip.bottom() + 2.0);
+        const double bottom = std::clamp(value_axis->coordToPixel(height - half_height), clip.top() - 2.0, clip.bottom() + 2.0);
         const int y1 = static_cast<int>(std::floor(std::min(top, bottom)));
         const int y2 = std::max(y1 + 1, static_cast<int>(std::ceil(std::max(top, bottom))));
-
-        auto first = row.bars.begin();
-        if (row.ordered)
-            first = std::lower_bound(row.bars.begin(), row.bars.end(), visible.lower,
-                                     [](const Bar& bar, double key) { return bar.end < key; });
-        // One rectangle runs on while the next bar of the same colour touches it.
-        bool open = false;
-        int x1 = 0, x2 = 0;
-        QRgb colour = 0;
-        const auto paint = [&] {
-            if (open) painter->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), QColor(colour));
-        };
-        for (auto bar = first; bar != row.bars.end(); ++bar) {
-            if (bar->start > visible.upper) {
-                if (row.ordered) break;
+        const QColor colour(key.second);
+        // Touching covered columns are one rectangle.
+        const int width = static_cast<int>(row.covered.size());
+        for (int column = 0; column < width;) {
+            if (!row.covered[static_cast<size_t>(column)]) {
+                ++column;
                 continue;
             }
-            if (bar->end < visible.lower) continue;
-            const double a = on_screen(key_axis->coordToPixel(bar->start));
-            const double b = on_screen(key_axis->coordToPixel(bar->end));
-            const int left = static_cast<int>(std::floor(std::min(a, b)));
-            const int right = std::max(left + 1, static_cast<int>(std::ceil(std::max(a, b))));
-            if (open && bar->colour == colour && left <= x2 && right >= x1) {
-                x1 = std::min(x1, left);
-                x2 = std::max(x2, right);
-                continue;
-            }
-            paint();
-            open = true;
-            x1 = left;
-            x2 = right;
-            colour = bar->colour;
+            int end = column + 1;
+            while (end < width && row.covered[static_cast<size_t>(end)]) ++end;
+            painter->fillRect(QRect(view.left + column, y1, end - column, y2 - y1), colour);
+            column = end;
         }
-        paint();
     }
 }
 

@@ -1,14 +1,19 @@
 // Series102: the servers' busy periods as bars, one row per server.
 #pragma once
+#include "chunked_store.h"
+
 #include <QColor>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <qcustomplot.h>
 
-// A QCustomPlot plottable for many bars. Drawing visits only the bars inside
-// the visible key range, and bars of one row and colour that touch on screen
-// are painted as one rectangle, so a long run stays quick to redraw.
+// A QCustomPlot plottable for many bars. Each row keeps which pixel columns
+// of the current view its bars cover, extended as bars are added, so a redraw
+// costs the chart's width however long the run; bars shorter than a pixel
+// merge into the columns they touch. A zoom or a new size derives the columns
+// again from the bars inside the view.
 class Gantt_series : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -20,6 +25,8 @@ public:
     bool Add(double start, double end, double row, QColor colour);
     void Clear();
     int Bar_count() const { return bar_count; }
+    // Memory held for the bars and the columns.
+    size_t Bytes() const;
 
     double selectTest(const QPointF& pos, bool only_selectable, QVariant* details = nullptr) const override;
     QCPRange getKeyRange(bool& found_range, QCP::SignDomain in_sign_domain = QCP::sdBoth) const override;
@@ -33,14 +40,29 @@ protected:
 private:
     struct Bar {
         double start, end;
-        QRgb colour;
     };
     struct Row {
-        std::vector<Bar> bars;
+        Chunked_store<Bar> bars;
         bool ordered = true;  // starts and ends both non-decreasing: the visible ones are found by search
+        // the columns of the view its bars cover, and the first bar not yet marked
+        std::vector<bool> covered;
+        size_t next = 0;
     };
+    // Marks the columns the row's bars cover in the current view, from the
+    // first bar not yet marked.
+    void Mark(Row& row) const;
 
-    std::map<double, Row> rows;  // by height
+    std::map<std::pair<double, QRgb>, Row> rows;  // by height, then colour
     int bar_count = 0;
     double key_min = 0, key_max = 0;
+
+    struct View {
+        double lower = 0, upper = 0;
+        int left = 0, width = 0;
+        bool operator==(const View& other) const
+        {
+            return lower == other.lower && upper == other.upper && left == other.left && width == other.width;
+        }
+    };
+    View view;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointerEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -57,6 +58,8 @@ void Input_lock::Discard_pending()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Input_lock::Let_through(QWidget* widget) { passed = widget; }
+
 bool Input_lock::Meant_for_window(QObject* receiver) const
 {
     if (receiver->isWidgetType()) return static_cast<QWidget*>(receiver)->window() == &window;
@@ -69,5 +72,21 @@ bool Input_lock::eventFilter(QObject* watched, QEvent* event)
     if (!Is_input(event->type()) || !Meant_for_window(watched)) return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && on_escape)
         on_escape();
+    else if (Passed(watched, event))
+        return false;
     return true;
+}
+
+bool Input_lock::Passed(QObject* receiver, QEvent* event) const
+{
+    if (!passed) return false;
+    QWidget* target = nullptr;
+    if (receiver->isWidgetType()) {
+        target = static_cast<QWidget*>(receiver);
+    } else if (event->isPointerEvent()) {
+        // The window hands a click on to the widget under it: let it reach the tabs.
+        auto* pointer = static_cast<QPointerEvent*>(event);
+        if (pointer->pointCount() > 0) target = window.childAt(pointer->point(0).position().toPoint());
+    }
+    return target && (target == passed || passed->isAncestorOf(target));
 }

@@ -18,6 +18,10 @@ public:
     Input_lock(const Input_lock&) = delete;
     Input_lock& operator=(const Input_lock&) = delete;
 
+    // Input to this widget and its children goes through (the page tabs, so
+    // a student can look at another page while a run computes).
+    void Let_through(QWidget* widget);
+
     // Delivers what has been queued so far, dropping the window's input:
     // called once the run is over, before the lock goes.
     void Discard_pending();
@@ -27,7 +31,9 @@ protected:
 
 private:
     bool Meant_for_window(QObject* receiver) const;
+    bool Passed(QObject* receiver, QEvent* event) const;
 
     QWidget& window;
     std::function<void()> on_escape;
+    QWidget* passed = nullptr;
 };

@@ -14,11 +14,13 @@
 #include "result_table_model.h"
 #include "selected_rectangle.h"
 #include "results_page.h"
+#include "settings/analysis_check.h"
 #include "settings/settings_check.h"
 #include "settings/settings_display.h"
 #include "settings_page.h"
 #include "base/stop_request.h"
 #include "batch/batch_experiment.h"
+#include "batch/result_file_reader.h"
 #include "window_view.h"
 #include "tavrel_version.h"
 
@@ -29,7 +31,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -49,7 +53,6 @@
 
 namespace {
 
-constexpr int events_ms = 100;  // how long Escape may wait during a run
 constexpr Q_colour placeholder_colour{0xF0, 0xF0, 0xF0};  // clBtnFace: unseen on the chart's ground
 
 QString Ask_save_file(QWidget* parent, const QString& filter)
@@ -68,6 +71,36 @@ void Centre_controls(QWidget* page, QPoint offset)
     for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         control->move(control->pos() + offset - before);
     page->setProperty("tavrel_offset", offset);
+}
+
+// Passes the core's messages on and keeps the last one, so the window can
+// tell which field a refusal was about.
+class Remembering_sink : public Message_sink {
+public:
+    explicit Remembering_sink(Message_sink& shown) : shown(shown) {}
+    void Show_message(const std::string& text) override
+    {
+        last = text;
+        shown.Show_message(text);
+    }
+    std::string last;
+
+private:
+    Message_sink& shown;
+};
+
+// The trials of a one-combination result file just written; none when it
+// cannot be read back (the page then draws the mean alone).
+std::vector<Run_measures> Trials_written(const std::string& path)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    // Only a file on disk of a size that reads at once (not a device such as /dev/full).
+    constexpr qint64 largest = 1LL << 30;
+    if (!QFileInfo(file).isFile() || file.size() > largest || !file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    Read_result read = Read_result_file(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!read.ok || read.combinations.size() != 1) return {};
+    return std::move(read.combinations.front().trials);
 }
 
 // Counts the handlers running, however they end.
@@ -149,6 +182,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Set_file_chooser(File_chooser chooser) { choose_file = std::move(chooser); }
 
+void TForm1::Set_events_interval(int ms) { events_ms = ms; }
+
 void TForm1::Connect_handlers()
 {
     Settings_page& page = *TabSheet1;
@@ -188,6 +223,8 @@ void TForm1::Connect_handlers()
     on_menu(results.CopytoClipboad2, &TForm1::CopytoClipboad2Click);
     on_menu(results.ShowAll1, &TForm1::ShowAll1Click);
     on_menu(results.ShowAll2, &TForm1::ShowAll2Click);
+    connect(results.RunningAverage1, &QAction::toggled, this,
+            [this](bool on) { Guarded([this, on] { view->Show_running_average(on); }); });
     connect(results.Chart1, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) Guarded([this] { ShowAll1Click(); });
     });
@@ -221,10 +258,11 @@ void TForm1::Arrange()
     Place(Button1, 400 + dx, 440 + dy, 81, 31);
     Place(Label18, 360 + dx, 480 + dy, 228, 14);
     TabSheet2->Arrange(growth);
+    TabSheet4->Arrange(growth);
     // Pages placed control by control keep their arrangement, centred.
     for (int i = 0; i < PageControl1->count(); ++i) {
         QWidget* page = PageControl1->widget(i);
-        if (page != TabSheet2 && !page->layout()) Centre_controls(page, QPoint(dx / 2, dy / 2));
+        if (page != TabSheet2 && page != TabSheet4 && !page->layout()) Centre_controls(page, QPoint(dx / 2, dy / 2));
     }
 }
 
@@ -365,12 +403,15 @@ void TForm1::Button1Click()
     // Clicks and keys that arrive while the click runs are dropped, not
     // carried out once it is over; Escape asks to stop.
     Input_lock lock(*this, [this] { emit Stop_requested(); });
+    // The page tabs stay live: a student may look at the settings or the
+    // charts while the run draws.
+    lock.Let_through(PageControl1->tabBar());
     Clear_stop_request();
     // The run holds the window's thread: its stop polls let the queued events
     // through a few times a second, so that Escape reaches the lock.
     QElapsedTimer since_events;
     since_events.start();
-    const std::function<void()> take_events = [&since_events] {
+    const std::function<void()> take_events = [this, &since_events] {
         if (since_events.elapsed() < events_ms) return;
         QCoreApplication::processEvents();
         since_events.restart();
@@ -401,6 +442,7 @@ void TForm1::Reset_charts()
 void TForm1::Single_run()
 {
     Q_params params{};
+    const double before_warmup = TabSheet2->Warmup_shown();
     const Check_result check = Read_single_run(Read_settings(), params);
     if (!check.ok) {
         messages.Show_message(check.message);
@@ -410,6 +452,9 @@ void TForm1::Single_run()
     }
     ProgressBar1->setMinimum(0);
     ProgressBar1->setMaximum(Truncate_to_int(params.T));
+    // The charts are drawn as the run goes: they are in front from its first event.
+    TabSheet2->Show_warmup(params.warmup);
+    PageControl1->setCurrentWidget(TabSheet2);
     // Unseen bars that make the server axis span 0.5 ... s + 0.5 from the start.
     view->Add_bar(1.0, 1.0000001, 0.5, "", placeholder_colour);
     view->Add_bar(1.0, 1.0000001, params.s + 0.5, "", placeholder_colour);
@@ -418,15 +463,27 @@ void TForm1::Single_run()
     const Result_table before = table;  // a stopped run may have written it already
     try {
         model->Run(true);
+        // Escape pressed as the run ended (its last events, the table, the
+        // last picture) still stops it: it works to the very end.
+        QCoreApplication::processEvents();
+        if (::Stop_requested()) throw Run_stopped();
     } catch (const Run_stopped&) {
+        // The table stays the last finished run's; charts of a run that did
+        // not finish would stand beside it, so they go, as after a refusal.
         table = before;
-        view->Flush();
+        TabSheet2->Show_warmup(before_warmup);
+        Reset_charts();
         messages.Show_message(tr("シミュレーションを中断しました。結果の表は変わっていません。").toStdString());
         return;
     }
-    // A run that measured nothing left the table, and so its colours, as they were.
+    view->Set_running_average_marks(model->measures.theory.L, params.warmup);
+    // Nobody admitted: the message said so, and no value of an earlier run
+    // may stand beside these charts. The names stay.
+    if (!model->measures.measured)
+        for (int row = 0; row < table.Row_count(); ++row)
+            for (int column = 1; column < Result_table::columns; ++column) table.Set_cell(column, row, std::string());
+    // A run that measured nothing has no theory to colour.
     if (model->measures.measured) grid->Set_theory_methods(model->measures.theory_methods, params.s);
-    view->Flush();
 }
 
 void TForm1::Batch_start()
@@ -436,8 +493,13 @@ void TForm1::Batch_start()
     // once it has begun: the student sees at once that it is over and what it found.
     Summary_collector summaries;
     grid->Set_theory_methods({}, 0);  // the batch's table holds no colours
+    Remembering_sink told(messages);
     try {
-        ::Batch_start(Read_settings(), table, messages, *batch_progress, {}, &summaries);
+        // A refused analysis field gets the focus, as a refused settings field does.
+        if (::Batch_start(Read_settings(), table, told, *batch_progress, {}, &summaries) == Batch_outcome::refused) {
+            const std::string box = Analysis_refusal_box(told.last);
+            if (!box.empty()) Focus_box(box);
+        }
     } catch (const Run_stopped& stopped) {
         messages.Show_message(
             tr("バッチ処理を中断しました。%1 回の試行を結果ファイルに書きました。").arg(stopped.runs_made).toStdString());
@@ -447,7 +509,12 @@ void TForm1::Batch_start()
         messages.Show_message(error.what());
     }
     if (!summaries.started) return;
-    TabSheet4->Show_summaries(std::move(summaries.combinations), summaries.settings.precision.has_value());
+    // Nothing swept: the page draws each trial, as the result file holds it.
+    std::vector<Run_measures> trials;
+    if (summaries.combinations.size() == 1)
+        trials = Trials_written(settings_read.Edit36.empty() ? "Tavrel_data.txt" : settings_read.Edit36);
+    TabSheet4->Show_summaries(std::move(summaries.combinations), summaries.settings.precision.has_value(),
+                              summaries.settings.confidence, std::move(trials));
     PageControl1->setCurrentWidget(TabSheet4);
 }
 

@@ -39,6 +39,10 @@ public:
     using File_chooser = std::function<QString(QWidget* parent, const QString& filter)>;
     void Set_file_chooser(File_chooser chooser);
 
+    // How often a run lets queued input through (Escape, the page tabs), at
+    // most: 100 ms unless changed; 0 takes it at every stop poll (tests).
+    void Set_events_interval(int ms);
+
     // The settings as the controls hold them now.
     Form_texts Read_form() const;
     // The results table the grid shows; each run writes it.
@@ -131,5 +135,8 @@ private:
     std::unique_ptr<Window_batch_progress> batch_progress;
     std::map<QObject*, void (TForm1::*)()> exit_handlers;  // run when focus leaves the field
     File_chooser choose_file;
-    int handlers_running = 0;  // a field left by a handler's own doing runs no handler
+    int handlers_running = 0;
+    // How long input may wait during a run: Escape and the page tabs answer
+    // well within 0.2 s, and the run loses nothing measurable to them.
+    int events_ms = 100;  // a field left by a handler's own doing runs no handler
 };

@@ -1,11 +1,15 @@
 #include "results_page.h"
 
 #include "gantt_series.h"
+#include "step_series.h"
 #include "look.h"
 #include "core_texts.h"
 #include "result_table_model.h"
 
+#include "base/number_text.h"
+
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QMenu>
@@ -94,17 +98,33 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
     setObjectName("TabSheet2");
 
     Chart1 = Make_chart(this, "Chart1", tr("時間（t）"), tr("待ち行列数（人）"));
-    Series1 = Chart1->addGraph();
+    Series1 = new Step_series(Chart1->xAxis, Chart1->yAxis);
     Series1->setObjectName("Series1");
-    Series1->setPen(Qt::NoPen);
     Series1->setBrush(colours::clRed);
-    Series1->setLineStyle(QCPGraph::lsLine);  // the points come in pairs that already form the steps
     Series2 = Make_edge_bars(Chart1);
     Series2->setObjectName("Series2");
     PopupMenu1 = Make_menu(Chart1, "PopupMenu1");
     N1 = Make_item(PopupMenu1, "N1", "Copy to Clipboard");
     SaveasBitmap1 = Make_item(PopupMenu1, "SaveasBitmap1", "Save as Bitmap");
     ShowAll1 = Make_item(PopupMenu1, "ShowAll1", "Show All");
+    // Off until asked for: a student turns it on to see where the start-up bias fades.
+    RunningAverage1 = PopupMenu1->addAction(tr("累積平均"));
+    RunningAverage1->setObjectName("RunningAverage1");
+    RunningAverage1->setCheckable(true);
+    Series4 = Chart1->addGraph();
+    Series4->setObjectName("Series4");
+    Series4->setPen(QPen(QColor(0x00, 0x00, 0x80), 2));
+    Series4->setVisible(false);
+    Series5 = Chart1->addGraph();
+    Series5->setObjectName("Series5");
+    Series5->setPen(QPen(QColor(0x00, 0x00, 0x80), 1.5, Qt::DashLine));
+    Series5->setVisible(false);
+    Warmup_mark = new QCPItemStraightLine(Chart1);
+    Warmup_mark->setObjectName("Warmup_mark");
+    Warmup_mark->setPen(QPen(QColor(0x00, 0x80, 0x00), 1.5, Qt::DashDotLine));
+    Warmup_mark->point1->setCoords(0, 0);
+    Warmup_mark->point2->setCoords(0, 1);
+    Warmup_mark->setVisible(false);
 
     Chart3 = Make_chart(this, "Chart3", tr("時間（t）"), tr("窓口No."));
     Series102 = new Gantt_series(Chart3->xAxis, Chart3->yAxis);
@@ -147,6 +167,8 @@ Results_page::Results_page(Result_table_model& grid, QWidget* parent) : QWidget(
         Arrange(growth);
     });
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Label37 = Make_label(this, "Label37", QString(), Gothic(12));
+    Label37->setVisible(false);
     Arrange(QSize(0, 0));
     PopupMenu3 = Make_menu(StringGrid1, "PopupMenu3");
     CopytoClipboad2 = Make_item(PopupMenu3, "CopytoClipboad2", "Copy to Clipboard");
@@ -187,10 +209,25 @@ void Results_page::Arrange(QSize grown)
                                              StringGrid1->columnWidth(2) + StringGrid1->verticalScrollBar()->sizeHint().width() +
                                              2 * StringGrid1->frameWidth());
     const int grid_left = 336 + 257 + growth.width() - grid_width;
-    Place(StringGrid1, grid_left, 12, grid_width, 361 + growth.height());
+    // A warm-up's line takes the grid's last 20 pixels.
+    const int warmup_line = warmup > 0 ? 20 : 0;
+    Place(StringGrid1, grid_left, 12, grid_width, 361 + growth.height() - warmup_line);
+    Place(Label37, grid_left, 12 + 361 + growth.height() - warmup_line + 2, grid_width, warmup_line - 2);
     const int chart_width = grid_left - 7 - 8;
     const int chart1_height = 177 + growth.height() / 2;
     const int chart3_height = 177 + growth.height() - growth.height() / 2;
     Place(Chart1, 8, 13, chart_width, chart1_height);
     Place(Chart3, 8, 13 + chart1_height + 7, chart_width, chart3_height);
+}
+
+void Results_page::Show_warmup(double shown)
+{
+    warmup = shown;
+    const QString W = QString::fromStdString(Number_text(warmup, general(15)));
+    Label37->setText(tr("ウォームアップ W = %1：%1 ≦ t ≦ T を集計").arg(W));
+    Label37->setVisible(warmup > 0);
+    // A long number in English keeps on one line in a smaller type.
+    Label37->setFont(Gothic(12));
+    if (Label37->sizeHint().width() > StringGrid1->width()) Label37->setFont(Gothic(10));
+    Arrange(growth);
 }

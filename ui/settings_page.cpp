@@ -78,6 +78,9 @@ Settings_page::Settings_page(QWidget* parent) : QWidget(parent)
     Place(GroupBox2, 16, 24, 113, 161);
     Label14 = Make_label(GroupBox2, "Label14", tr("（k=1:指数分布）"), Gothic(13));
     Place(Label14, 10, 56, 103, 15);
+    // Clear of the group's frame in either language: a longer caption takes a smaller type.
+    for (int pixels = 12; pixels >= 10 && Label14->sizeHint().width() > 113 - 10 - 6; --pixels)
+        Label14->setFont(Gothic(pixels));
     RadioButton1 = Make_radio(GroupBox2, "RadioButton1", tr("アーラン分布"), Gothic(12, true));
     Place(RadioButton1, 8, 32, 103, 17);
     RadioButton2 = Make_radio(GroupBox2, "RadioButton2", tr("一様分布"), Gothic(13));

@@ -1,6 +1,8 @@
 #include "summary_table_model.h"
 
+#include "analysis/summary_csv.h"
 #include "base/number_text.h"
+#include "measure_names.h"
 
 namespace {
 
@@ -8,12 +10,15 @@ constexpr int reached_column = 17;
 
 QString Number(double value) { return QString::fromStdString(Number_text(value, general(6))); }
 QString Number(const std::optional<double>& value) { return value ? Number(*value) : QString(); }
+// A parameter as the batch held it, as the CSV writes it.
+QString Parameter(double value) { return QString::fromStdString(Parameter_number(value)); }
 
 }  // namespace
 
 Summary_table_model::Summary_table_model(QObject* parent) : QAbstractTableModel(parent) {}
 
-void Summary_table_model::Set_summaries(const std::vector<Combination_summary>* shown, bool with_reached)
+void Summary_table_model::Set_summaries(const std::vector<Combination_summary>* shown, bool with_reached,
+                                        const std::string& measure)
 {
     beginResetModel();
     summaries = shown;
@@ -22,7 +27,8 @@ void Summary_table_model::Set_summaries(const std::vector<Combination_summary>* 
     if (summaries) {
         for (size_t c = 0; c < summaries->size(); ++c)
             for (size_t r = 0; r < (*summaries)[c].rows.size(); ++r)
-                rows.emplace_back(static_cast<int>(c), static_cast<int>(r));
+                if (measure.empty() || (*summaries)[c].rows[r].measure == measure)
+                    rows.emplace_back(static_cast<int>(c), static_cast<int>(r));
     }
     endResetModel();
 }
@@ -54,15 +60,15 @@ QString Summary_table_model::Cell(int row, int column) const
     switch (column) {
     case 0: return QString::number(c.combination);
     case 1: return QString::number(c.r);
-    case 2: return Number(c.lambda);
+    case 2: return Parameter(c.lambda);
     case 3: return QString::number(c.k);
-    case 4: return Number(c.mu);
-    case 5: return c.model == 2 ? Number(c.min_rate) : QString();
-    case 6: return c.model == 2 ? Number(c.max_rate) : QString();
+    case 4: return Parameter(c.mu);
+    case 5: return c.model == 2 ? Parameter(c.min_rate) : QString();
+    case 6: return c.model == 2 ? Parameter(c.max_rate) : QString();
     case 7: return QString::number(c.s);
     case 8: return c.N == -1 ? QStringLiteral("∞") : QString::number(c.N);
     case 9: return QString::fromUtf8(Service_name(c.model));
-    case 10: return QString::fromStdString(r.measure);
+    case 10: return Measure_name(r.measure);
     case 11: return QString::number(r.stats.n);
     case 12: return Number(r.stats.mean);
     case 13: return Number(r.stats.sd);

@@ -3,6 +3,7 @@
 #include "analysis/replication_summary.h"
 
 #include <QAbstractTableModel>
+#include <string>
 #include <vector>
 
 class Summary_table_model : public QAbstractTableModel {
@@ -11,7 +12,8 @@ public:
     explicit Summary_table_model(QObject* parent = nullptr);
 
     // Shows these summaries; reached adds the column of the precision's verdict.
-    void Set_summaries(const std::vector<Combination_summary>* summaries, bool reached);
+    // Only the rows of the measure with this code, or every row when it is empty.
+    void Set_summaries(const std::vector<Combination_summary>* summaries, bool reached, const std::string& measure = {});
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,11 +1,13 @@
 #include "window_view.h"
 
 #include "gantt_series.h"
+#include "step_series.h"
 #include "results_page.h"
 
 #include <QProgressBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,12 +81,15 @@ void Window_view::Add_point(Q_series series, double x, double y, const std::stri
     // No labels: the charts show no marks.
     switch (series) {
     case Q_series::Series1:
-        pending_line.append(QCPGraphData(x, y));
+        page.Series1->Add(x, y);
+        event_time = x;
+        line_now = static_cast<int>(y);
         chart1_key = chart1_data ? std::max(chart1_key, x) : x;
         chart1_value = chart1_data ? std::max(chart1_value, y) : y;
         chart1_data = true;
         break;
     case Q_series::Series2:
+        end_time = x;  // T: the lime edge stands at the end
         series2.Add(x, y);
         chart1_key = chart1_data ? std::max(chart1_key, x) : x;
         chart1_value = chart1_data ? std::max(chart1_value, y) : y;
@@ -101,6 +106,8 @@ void Window_view::Add_point(Q_series series, double x, double y, const std::stri
 
 void Window_view::Add_bar(double start, double end, double row, const std::string&, Q_colour colour)
 {
+    // Servers sit on whole rows; anything else only shapes the axis.
+    if (row == std::floor(row)) ++busy_now;
     if (!page.Series102->Add(start, end, row, QColor(colour.r, colour.g, colour.b))) return;
     chart3_key = chart3_data ? std::max({chart3_key, start, end}) : std::max(start, end);
     chart3_value = chart3_data ? std::max(chart3_value, row) : row;
@@ -109,10 +116,56 @@ void Window_view::Add_bar(double start, double end, double row, const std::strin
 
 void Window_view::Set_progress(int new_position)
 {
+    End_event();
     position = new_position;
     if (++events_since_check < events_per_check) return;
     events_since_check = 0;
     if (since_repaint.elapsed() >= repaint_ms) Flush();
+}
+
+void Window_view::End_event()
+{
+    // The number in the system changes by arrivals and departures; its area
+    // is added at each change, as the run adds it, so the last value is the
+    // run's L to the bit.
+    const int now_in_system = line_now + busy_now;
+    busy_now = 0;
+    if (now_in_system != system) {
+        area += system * (event_time - last_change);
+        last_change = event_time;
+        system = now_in_system;
+    }
+    if (!average_open || event_time <= 0) return;
+    if (event_time >= end_time) {
+        average_at_end = area / event_time;
+        average.append(QCPGraphData(event_time, *average_at_end));
+        average_open = false;
+    } else if (event_time >= next_sample) {
+        average.append(QCPGraphData(event_time, (area + system * (event_time - last_change)) / event_time));
+        next_sample = event_time + end_time / average_samples;
+    } else {
+        return;
+    }
+    average_high = std::max(average_high, average.back().value);
+    average_changed = true;
+}
+
+void Window_view::Show_running_average(bool on)
+{
+    page.Series4->setVisible(on);
+    page.Series5->setVisible(on && !page.Series5->data()->isEmpty());
+    page.Warmup_mark->setVisible(on && page.Warmup_mark->point1->key() > 0);
+    Set_chart1_ranges();
+    chart1_refresh->Replot();
+}
+
+void Window_view::Set_running_average_marks(std::optional<double> theory_L, double warmup)
+{
+    page.Series5->data()->clear();
+    if (theory_L) page.Series5->setData(QVector<double>{0, std::max(end_time, 1.0)}, QVector<double>{*theory_L, *theory_L}, true);
+    page.Warmup_mark->point1->setCoords(warmup, 0);
+    page.Warmup_mark->point2->setCoords(warmup, 1);
+    Show_running_average(page.Series4->visible());
 }
 
 void Window_view::Show_results()
@@ -123,10 +176,19 @@ void Window_view::Show_results()
 
 void Window_view::Clear()
 {
-    pending_line.clear();
     series2 = Edge_bars();
     series3 = Edge_bars();
-    page.Series1->data()->clear();
+    page.Series1->Clear();
+    event_time = end_time = 0;
+    line_now = busy_now = system = 0;
+    area = last_change = next_sample = average_high = 0;
+    average_open = true;
+    average_at_end.reset();
+    average.clear();
+    page.Series4->data()->clear();
+    page.Series5->data()->clear();
+    page.Warmup_mark->point1->setCoords(0, 0);
+    page.Warmup_mark->point2->setCoords(0, 1);
     page.Series2->data()->clear();
     page.Series102->Clear();
     page.Series3->data()->clear();
@@ -138,9 +200,9 @@ void Window_view::Clear()
 
 void Window_view::Flush()
 {
-    if (!pending_line.isEmpty()) {
-        page.Series1->data()->add(pending_line, true);
-        pending_line.clear();
+    if (average_changed) {
+        page.Series4->data()->set(average, true);
+        average_changed = false;
     }
     for (auto [edge, bars] : {std::pair{&series2, page.Series2}, std::pair{&series3, page.Series3}}) {
         if (!edge->changed) continue;
@@ -181,7 +243,13 @@ void Window_view::Set_ranges()
 void Window_view::Set_chart1_ranges()
 {
     page.Chart1->xAxis->setRange(0, chart1_data && chart1_key > 0 ? chart1_key : 1);
-    page.Chart1->yAxis->setRange(0, chart1_data && chart1_value > 0 ? chart1_value : 1);
+    double top = chart1_data && chart1_value > 0 ? chart1_value : 1;
+    // The running average and L's theory may stand above the longest line.
+    if (page.Series4->visible()) {
+        top = std::max(top, average_high);
+        if (!page.Series5->data()->isEmpty()) top = std::max(top, page.Series5->data()->at(0)->value * 1.05);
+    }
+    page.Chart1->yAxis->setRange(0, top);
 }
 
 void Window_view::Set_chart3_ranges()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QVector>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <qcustomplot.h>
@@ -15,8 +16,10 @@ class Chart_refresh;
 class QProgressBar;
 class Results_page;
 
-// Collects what a run reports and hands it to the charts in bulk, repainting
-// at a steady wall-clock pace (a few times a second) rather than per event.
+// Hands what a run reports to the charts as it comes (each keeps it in a few
+// bytes an event), repainting at a steady wall-clock pace (a few times a
+// second) rather than per event; a repaint costs the charts' width, not the
+// length of the run.
 // Axes keep their fixed minima (0; 0.5 for the server axis) and reach up to
 // the largest value reported.
 class Window_view : public Q_view {
@@ -36,6 +39,14 @@ public:
     // Undoes a zoom of one chart: its axes span the whole run again.
     void Show_all(QCustomPlot& chart);
 
+    // The running average over Chart1: on or off, and what it is drawn
+    // against (the theory of L, the warm-up's mark when W > 0).
+    void Show_running_average(bool on);
+    void Set_running_average_marks(std::optional<double> theory_L, double warmup);
+    // The time average of the number in the system from 0 to the run's last
+    // measured event, as the run measures L without a warm-up; none before it.
+    std::optional<double> Running_average_at_end() const { return average_at_end; }
+
     static constexpr int repaint_ms = 250;
 
 private:
@@ -45,6 +56,8 @@ private:
         bool changed = false;
         void Add(double x, double y);
     };
+    // The number in the system after an event: the line plus the busy servers.
+    void End_event();
     void Set_ranges();
     void Set_chart1_ranges();
     void Set_chart3_ranges();
@@ -56,9 +69,19 @@ private:
     Chart_refresh* chart1_refresh;  // owned by its chart
     Chart_refresh* chart3_refresh;
 
-    QVector<QCPGraphData> pending_line;  // Series1 points not yet in the chart
     Edge_bars series2, series3;
     int position = 0;                    // of the progress bar, applied at the next repaint
+
+    // The running average: the area under the number in the system up to its
+    // last change, as the run integrates it, and a sample a step of T / average_samples.
+    static constexpr int average_samples = 2048;
+    double event_time = 0, end_time = 0;
+    int line_now = 0, busy_now = 0, system = 0;
+    double area = 0, last_change = 0, next_sample = 0, average_high = 0;
+    bool average_open = true;  // until the first event at or after T, which the run measures at
+    std::optional<double> average_at_end;
+    QVector<QCPGraphData> average;
+    bool average_changed = false;
     int events_since_check = 0;
     QElapsedTimer since_repaint;
 

@@ -10,6 +10,16 @@ std::string Csv_number(double value)
     return std::string(digits, end);
 }
 
+std::string Parameter_number(double value)
+{
+    if (value == 0) value = 0;
+    const auto single = static_cast<float>(value);
+    if (static_cast<double>(single) != value) return Csv_number(value);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, single).ptr;
+    return std::string(digits, end);
+}
+
 std::string Csv_field(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -33,9 +43,9 @@ std::string Summary_csv_rows(const Combination_summary& c, bool with_reached, bo
 {
     const auto optional = [](const std::optional<double>& value) { return value ? Csv_number(*value) : std::string(); };
     // The bounds only shape uniform service, as in the result file's parameter line.
-    const auto uniform = [&c](double rate) { return c.model == 2 ? Csv_number(rate) : std::string(); };
-    std::string parameters = std::to_string(c.combination) + "," + std::to_string(c.r) + "," + Csv_number(c.lambda) +
-                             "," + std::to_string(c.k) + "," + Csv_number(c.mu) + "," + uniform(c.min_rate) + "," +
+    const auto uniform = [&c](double rate) { return c.model == 2 ? Parameter_number(rate) : std::string(); };
+    std::string parameters = std::to_string(c.combination) + "," + std::to_string(c.r) + "," + Parameter_number(c.lambda) +
+                             "," + std::to_string(c.k) + "," + Parameter_number(c.mu) + "," + uniform(c.min_rate) + "," +
                              uniform(c.max_rate) + "," + std::to_string(c.s) + "," +
                              (c.N == -1 ? std::string() : std::to_string(c.N)) + "," + Csv_field(Service_name(c.model)) +
                              ",";

@@ -10,6 +10,12 @@
 // "1e-05", "12345.678"); -0 is written as 0.
 std::string Csv_number(double value);
 
+// A parameter of a combination (λ, μ, Min., Max.) as the batch held it: a
+// value a swept row stepped in single precision is the shortest text that
+// reads back as that float ("0.1", not "0.10000000149011612"); any other
+// value as Csv_number writes it.
+std::string Parameter_number(double value);
+
 // One field as RFC 4180 writes it: quoted, with quotes doubled, when it holds
 // a comma, a quote or a line end.
 std::string Csv_field(const std::string& text);

@@ -14,7 +14,7 @@ constexpr Sweep_parameter all_parameters[] = {Sweep_parameter::r,   Sweep_parame
 std::string Value_text(Sweep_parameter parameter, double value)
 {
     if (parameter == Sweep_parameter::N && value == -1) return "∞";
-    return Csv_number(value);
+    return Parameter_number(value);
 }
 
 }  // namespace

@@ -27,3 +27,11 @@ std::string Read_analysis(const Form_texts& form, int trials, double T, Analysis
     settings.extended_theory = form.CheckBox12;
     return Read_warmup(form, T, settings.warmup);
 }
+
+std::string Analysis_refusal_box(const std::string& refusal)
+{
+    if (refusal == confidence_refused_text) return "Edit37";
+    if (refusal == precision_refused_text || refusal == precision_trials_refused_text) return "Edit38";
+    if (refusal == warmup_refused_text) return "Edit39";
+    return {};
+}

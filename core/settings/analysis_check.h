@@ -19,3 +19,7 @@ std::string Read_warmup(const Form_texts& form, double T, double& warmup);
 // precision_min_trials trials), Edit39 the warm-up. Returns the first
 // refusal, empty when every field is accepted. Throws Convert_error.
 std::string Read_analysis(const Form_texts& form, int trials, double T, Analysis_settings& settings);
+
+// The field a refusal of Read_analysis is about ("Edit37", "Edit38" or
+// "Edit39"), so the window can put the focus there; empty for any other text.
+std::string Analysis_refusal_box(const std::string& refusal);

@@ -226,6 +226,10 @@ TEST(SummaryCsv, NumbersFieldsAndRows)
     const Case numbers[] = {{0.8, "0.8"}, {1e-05, "1e-05"}, {100000, "1e+05"}, {123456, "123456"}, {-0.0, "0"},
                             {1.0 / 3, "0.3333333333333333"}, {0.20000000298023224, "0.20000000298023224"}};
     for (const Case& c : numbers) EXPECT_EQ(Csv_number(c.value), c.text);
+    // Parameters a swept row held in single precision read as the float they were.
+    const Case parameters[] = {{0.10000000149011612, "0.1"}, {0.20000000298023224, "0.2"}, {0.1, "0.1"},
+                               {1.0 / 3, "0.3333333333333333"}, {2.5, "2.5"}, {-0.0, "0"}};
+    for (const Case& c : parameters) EXPECT_EQ(Parameter_number(c.value), c.text);
     EXPECT_EQ(Csv_field("L"), "L");
     EXPECT_EQ(Csv_field("a,b"), "\"a,b\"");
     EXPECT_EQ(Csv_field("say \"hi\"\n"), "\"say \"\"hi\"\"\n\"");

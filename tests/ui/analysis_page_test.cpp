@@ -19,6 +19,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <QApplication>
 
 #include <qcustomplot.h>
 
@@ -71,6 +77,13 @@ private:
         return count;
     }
 
+    static int Graphs_index(QCustomPlot& chart, const QString& name)
+    {
+        for (int i = 0; i < chart.graphCount(); ++i)
+            if (chart.graph(i)->name() == name) return i;
+        return -1;
+    }
+
     static int Error_bars(QCustomPlot& chart)
     {
         int count = 0;
@@ -106,22 +119,27 @@ private slots:
 
         auto* page = Find<Analysis_page>(form, "TabSheet4");
         QCOMPARE(Find<QTabWidget>(form, "PageControl1")->currentWidget(), page);
-        QCOMPARE(page->ComboBox1->currentText(), QString("L"));
+        QCOMPARE(page->ComboBox1->currentText(), QString("平均系内客数 L"));
+        QCOMPARE(page->ComboBox1->currentData().toString(), QString("L"));
         QCOMPARE(page->ComboBox2->currentText(), QString("λ"));
         QCustomPlot& chart = *page->Chart4;
         QCOMPARE(Graphs_named(chart, "平均"), 1);
         QCOMPARE(chart.graph(0)->dataCount(), 3);
         QCOMPARE(Error_bars(chart), 1);
         QCOMPARE(Graphs_named(chart, "理論値"), 1);  // M/M/1 has a theory for L
-        // Unbounded line, one server: 13 measures for each of the 3 combinations.
-        QCOMPARE(page->StringGrid2->model()->rowCount(), 39);
+        // The chosen measure's row for each of the 3 combinations; all 13 measures on request.
         const QAbstractItemModel& table = *page->StringGrid2->model();
-        QCOMPARE(table.index(7, 10).data().toString(), QString("L"));
-        QCOMPARE(table.index(7, 11).data().toString(), QString("3"));
-        QVERIFY(!table.index(7, 14).data().toString().isEmpty());  // an interval with 3 trials
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.index(0, 10).data().toString(), QString("平均系内客数 L"));
+        QCOMPARE(table.index(0, 11).data().toString(), QString("3"));
+        QVERIFY(!table.index(0, 14).data().toString().isEmpty());  // an interval with 3 trials
+        page->CheckBox13->setChecked(true);
+        QCOMPARE(table.rowCount(), 39);
+        QCOMPARE(table.index(7, 10).data().toString(), QString("平均系内客数 L"));
+        page->CheckBox13->setChecked(false);
 
         // Theory only where the model has one: Lq_max has none.
-        page->ComboBox1->setCurrentText("L_max");
+        page->ComboBox1->setCurrentIndex(page->ComboBox1->findData("L_max"));
         QCOMPARE(Graphs_named(chart, "理論値"), 0);
         QCOMPARE(Error_bars(chart), 1);
     }
@@ -192,14 +210,16 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
         auto* page = Find<Analysis_page>(form, "TabSheet4");
         QTableView& grid = *page->StringGrid2;
+        page->CheckBox13->setChecked(true);
         grid.selectionModel()->select(QItemSelection(grid.model()->index(7, 10), grid.model()->index(8, 12)),
                                       QItemSelectionModel::Select);
         QTest::mouseClick(page->Button8, Qt::LeftButton);
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-        QCOMPARE(lines.size(), 3);  // two rows, each ended by a line feed
-        QVERIFY(lines[0].startsWith("L\t3\t"));
-        QVERIFY(lines[1].startsWith("L_max\t3\t"));
-        QVERIFY(lines[0].endsWith('\t'));
+        QCOMPARE(lines.size(), 4);  // the heading and two rows, each ended by a line feed
+        QCOMPARE(lines[0], QString("指標\tn\t平均\t"));
+        QVERIFY(lines[1].startsWith("平均系内客数 L\t3\t"));
+        QVERIFY(lines[2].startsWith("最大系内客数\t3\t"));
+        QVERIFY(lines[1].endsWith('\t'));
 
         grid.clearSelection();
         QTest::mouseClick(page->Button8, Qt::LeftButton);
@@ -238,6 +258,195 @@ private slots:
         next_name.clear();  // cancelled
         QTest::mouseClick(page.Button4, Qt::LeftButton);
         QCOMPARE(messages.messages.size(), size_t(2));
+    }
+
+    // A value a swept row held in single precision reads as typed everywhere
+    // the page shows it; a whole-valued parameter is ticked at whole values.
+    void Swept_values_read_as_typed_and_whole_ones_tick_whole()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        Set_batch(form, true);
+        Find<QLineEdit>(form, "Edit14")->setText("0.1");
+        Find<QLineEdit>(form, "Edit15")->setText("0.3");
+        Find<QLineEdit>(form, "Edit16")->setText("0.1");
+        QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QVERIFY(messages.messages.empty());
+        auto* page = Find<Analysis_page>(form, "TabSheet4");
+        QCustomPlot& chart = *page->Chart4;
+        chart.replot();
+        QCOMPARE(Graphs_named(chart, "s=1"), 1);  // λ on the x axis
+        QVector<double> ticks;
+        QVector<QString> labels;
+        chart.xAxis->ticker()->generate(chart.xAxis->range(), chart.locale(), 'g', 6, ticks, nullptr, &labels);
+        QVERIFY2(labels.contains("0.1"), qPrintable(QStringList(labels.begin(), labels.end()).join(' ')));
+        for (const QString& label : labels) QVERIFY2(label.size() <= 4, qPrintable(label));
+        QCOMPARE(page->StringGrid2->model()->index(0, 2).data().toString(), QString("0.1"));
+
+        page->ComboBox2->setCurrentText("s");
+        QCOMPARE(Graphs_named(chart, "λ=0.1"), 1);
+        chart.replot();
+        ticks.clear();
+        labels.clear();
+        chart.xAxis->ticker()->generate(chart.xAxis->range(), chart.locale(), 'g', 6, ticks, nullptr, &labels);
+        QVERIFY(!ticks.isEmpty());
+        for (const double tick : ticks) QCOMPARE(tick, std::round(tick));
+    }
+
+    // The legend stands beside the plot, where no point can be; the table
+    // shows every cell whole at the default size.
+    void Legend_beside_the_plot_and_no_cell_elided()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Set_batch(form, true);
+        QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+        auto* page = Find<Analysis_page>(form, "TabSheet4");
+        QCustomPlot& chart = *page->Chart4;
+        page->ComboBox2->setCurrentText("s");  // three series, their theory, P0 against s
+        page->ComboBox1->setCurrentIndex(page->ComboBox1->findData("P0_percent"));
+        chart.replot();
+        QVERIFY(chart.legend->visible());
+        const QRect legend = chart.legend->outerRect();
+        QVERIFY(!legend.intersects(chart.axisRect()->rect()));
+        for (int i = 0; i < chart.graphCount(); ++i)
+            for (auto point = chart.graph(i)->data()->begin(); point != chart.graph(i)->data()->end(); ++point)
+                QVERIFY(!legend.contains(QPointF(chart.xAxis->coordToPixel(point->key),
+                                                 chart.yAxis->coordToPixel(point->value)).toPoint()));
+        QVERIFY(legend.right() <= chart.width());
+
+        // Every cell's text fits its column.
+        page->CheckBox13->setChecked(true);
+        QTableView& grid = *page->StringGrid2;
+        const QFontMetrics metrics(grid.font());
+        for (int column = 0; column < grid.model()->columnCount(); ++column) {
+            for (int row = 0; row < grid.model()->rowCount(); ++row) {
+                const QString text = grid.model()->index(row, column).data().toString();
+                QVERIFY2(metrics.horizontalAdvance(text) < grid.columnWidth(column), qPrintable(text));
+            }
+        }
+    }
+
+    void The_chart_takes_a_larger_window()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* page = Find<Analysis_page>(form, "TabSheet4");
+        const QSize small = page->Chart4->size();
+        form.resize(TForm1::default_size + QSize(400, 300));
+        QCOMPARE(page->Chart4->size(), small + QSize(400, 300));
+        QVERIFY(page->StringGrid2->geometry().top() >= page->Chart4->geometry().bottom());
+        QVERIFY(page->Button8->geometry().top() >= page->StringGrid2->geometry().bottom());
+    }
+
+    void Saved_chart_fits_a_slide_and_is_titled()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        Set_batch(form, false);
+        QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+        auto* page = Find<Analysis_page>(form, "TabSheet4");
+        QCOMPARE(page->Chart_title(), QString("M/M/1 — λ に対する 平均系内客数 L、95 % 信頼区間、試行 3 回"));
+        const QSize on_screen = page->Chart4->size();
+        page->Set_file_choosers([&](QWidget*, const QString&) { return folder.filePath("slide.png"); }, nullptr);
+        QTest::mouseClick(page->Button5, Qt::LeftButton);
+        const QImage image(folder.filePath("slide.png"));
+        QCOMPARE(image.size(), Analysis_page::png_size);
+        QVERIFY(Analysis_page::png_size.width() >= 1600);
+        // The title: dark text in the top band, above the plot.
+        int dark = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        QVERIFY(dark > 200);
+        QCOMPARE(page->Chart4->size(), on_screen);  // the screen's chart is as it was
+        QCOMPARE(page->Chart4->plotLayout()->rowCount(), 1);
+    }
+
+    // Nothing swept: each trial against its number, the mean with its interval
+    // as a band, the theory as a line.
+    void A_batch_without_a_sweep_draws_its_trials()
+    {
+        Recording_sink messages;
+        TForm1 form(messages);
+        Set_batch(form, false);
+        Find<QCheckBox>(form, "CheckBox5")->setChecked(false);
+        Find<QLineEdit>(form, "Edit35")->setText("5");
+        QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QVERIFY(messages.messages.empty());
+        auto* page = Find<Analysis_page>(form, "TabSheet4");
+        QCustomPlot& chart = *page->Chart4;
+        QCOMPARE(chart.xAxis->label(), QString("試行"));
+        QCPGraph* trials = nullptr;
+        for (int i = 0; i < chart.graphCount(); ++i)
+            if (chart.graph(i)->name() == "試行の値") trials = chart.graph(i);
+        QVERIFY(trials);
+        QCOMPARE(trials->dataCount(), 5);
+        for (int i = 0; i < 5; ++i) QCOMPARE(trials->data()->at(i)->key, double(i + 1));
+        QCOMPARE(Graphs_named(chart, "95 % 信頼区間"), 1);
+        QCOMPARE(Graphs_named(chart, "理論値"), 1);
+        const Summary_row& L = *std::find_if(page->Summaries()[0].rows.begin(), page->Summaries()[0].rows.end(),
+                                             [](const Summary_row& row) { return row.measure == "L"; });
+        QCOMPARE(chart.graph(Graphs_index(chart, "平均"))->data()->at(0)->value, L.stats.mean);
+        double sum = 0;
+        for (int i = 0; i < 5; ++i) sum += trials->data()->at(i)->value;
+        QVERIFY(std::abs(sum / 5 - L.stats.mean) < 1e-4 * std::abs(L.stats.mean));  // the file's rounded values
+    }
+
+    // A refused analysis field has the focus after its message, its text
+    // selected, whether a single run or a batch refused it.
+    void Refused_analysis_field_takes_the_focus_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confidence 1.5") << true << "Edit37" << "1.5" << "0<信頼水準<1にしてください";
+        QTest::newRow("confidence 0") << true << "Edit37" << "0" << "0<信頼水準<1にしてください";
+        QTest::newRow("precision -0.1") << true << "Edit38" << "-0.1" << "精度>0にしてください";
+        QTest::newRow("warm-up -5, batch") << true << "Edit39" << "-5" << "0≦ウォームアップ<Tにしてください";
+        QTest::newRow("warm-up T, batch") << true << "Edit39" << "300" << "0≦ウォームアップ<Tにしてください";
+        QTest::newRow("warm-up -5, single run") << false << "Edit39" << "-5" << "0≦ウォームアップ<Tにしてください";
+        QTest::newRow("warm-up T, single run") << false << "Edit39" << "1000" << "0≦ウォームアップ<Tにしてください";
+    }
+
+    void Refused_analysis_field_takes_the_focus()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Recording_sink messages;
+        TForm1 form(messages);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        if (batch) Set_batch(form, false);
+        auto* edit = Find<QLineEdit>(form, box);
+        edit->setText(text);
+        QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QCOMPARE(messages.messages, std::vector<std::string>{message.toStdString()});
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(Find<QTabWidget>(form, "PageControl1")->currentWidget(), Find<QWidget>(form, "TabSheet4"));
+        QCOMPARE(edit->selectedText(), edit->text());
+    }
+
+    void Refused_confidence_when_opening_takes_the_focus()
+    {
+        Recording_sink messages;
+        Analysis_page page(messages);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.activateWindow();
+        page.Edit37->setText("1.5");
+        page.Set_file_choosers(nullptr, [](QWidget*, const QString&) { return QString(TAVREL_EXPECTED_DIR) + "/batch_sweeps.txt"; });
+        QTest::mouseClick(page.Button4, Qt::LeftButton);
+        QCOMPARE(messages.messages, std::vector<std::string>{"0<信頼水準<1にしてください"});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page.Edit37));
+        QCOMPARE(page.Edit37->selectedText(), QString("1.5"));
     }
 
     void Warm_up_field_is_checked_before_a_single_run()

@@ -69,10 +69,11 @@ void Input_lock_test::Input_during_a_click_is_dropped_data()
 {
     QTest::addColumn<bool>("batch");
     QTest::addColumn<QString>("end_time");
-    // In front afterwards: the batch page unless a run showed its results, or
-    // a batch (here stopped by Escape) its summary.
+    // In front afterwards: the settings page, whose tab was clicked during the
+    // run (the page tabs stay live), unless a batch (here stopped by Escape)
+    // brought its summary at its end, or a refusal the box it refused.
     QTest::addColumn<int>("page");
-    QTest::newRow("single run") << false << "1000" << 1;
+    QTest::newRow("single run") << false << "1000" << 0;
     QTest::newRow("batch") << true << "1000" << 3;
     QTest::newRow("single run refused by a check") << false << "0.5" << 0;  // the end time box is shown
 }
@@ -104,7 +105,8 @@ void Input_lock_test::Input_during_a_click_is_dropped()
     int clicks = 0, stops = 0;
     connect(start, &QPushButton::clicked, this, [&] { ++clicks; });
     connect(&form, &TForm1::Stop_requested, this, [&] { ++stops; });
-    // While the click runs: START! again, the settings tab, typing into s, and Escape.
+    // While the click runs: START! again, the settings tab, typing into s, and
+    // Escape. Only the tab and Escape are taken.
     bool posted = false;
     const auto post_input = [&] {
         if (posted) return;

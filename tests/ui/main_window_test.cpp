@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "engine/q_base.h"
 #include "gantt_series.h"
+#include "step_series.h"
 #include "engine/line_cap.h"
 #include "look.h"
 #include "radio_group.h"
@@ -436,7 +437,7 @@ void TForm1_test::Single_run_checks_in_order()
     for (const auto& [name, text] : after) QCOMPARE(Caption(form, name), text);
     // The charts were reset before the checks; nothing else moved.
     QVERIFY(Find<QCustomPlot>(form, "Chart1")->isEnabled());
-    QCOMPARE(form.findChild<QCPGraph*>("Series1")->dataCount(), 0);
+    QVERIFY(form.findChild<Step_series*>("Series1")->Empty());
     QCOMPARE(Find<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
     QVERIFY(Find<QPushButton>(form, "Button1")->isEnabled());
     QCOMPARE(Find<QProgressBar>(form, "ProgressBar1")->maximum(), 100);
@@ -519,12 +520,12 @@ void TForm1_test::Default_run_fills_the_grid_and_charts()
     QCOMPARE(progress->value(), 0);
     QCOMPARE(progress->maximum(), 1000);
 
-    // Two points per event on the step curve; each service one bar, plus the two placeholders.
-    auto* line = form.findChild<QCPGraph*>("Series1");
-    QVERIFY(line->dataCount() > 2 * 700);
-    QCOMPARE(line->data()->at(0)->value, 0.0);
+    // A step for each change of the line; each service one bar, plus the two placeholders.
+    auto* line = form.findChild<Step_series*>("Series1");
+    QVERIFY(line->Step_count() > 100);
+    QCOMPARE(line->Length_at(0), 0);
     auto* servers = form.findChild<Gantt_series*>("Series102");
-    QVERIFY(servers->Bar_count() > 700 && servers->Bar_count() < line->dataCount());
+    QVERIFY(servers->Bar_count() > 700);
     QCOMPARE(form.findChild<QCPBars*>("Series2")->dataCount(), 1);
     auto* chart3 = Find<QCustomPlot>(form, "Chart3");
     QCOMPARE(chart3->yAxis->range().lower, 0.5);

@@ -1,6 +1,7 @@
 // The results page as a student uses it: charts that show what they hold,
 // zoom in and back out, no marks left by the popup menu.
 #include "gantt_series.h"
+#include "step_series.h"
 #include "random/random.h"
 #include "recording_sink.h"
 #include "main_window.h"
@@ -115,7 +116,7 @@ void Results_page_test::Charts_show_nothing_old_after_a_refusal_or_a_batch()
     pages->setCurrentIndex(1);
     QApplication::processEvents();
 
-    QCOMPARE(form.findChild<QCPGraph*>("Series1")->dataCount(), 0);
+    QVERIFY(form.findChild<Step_series*>("Series1")->Empty());
     QCOMPARE(form.findChild<Gantt_series*>("Series102")->Bar_count(), 0);
     QCOMPARE(Keys(chart1), QCPRange(0, 1));  // the zoom is undone as well
     QCOMPARE(Pixels_of(chart1, Qt::red), 0);

@@ -13,6 +13,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QAbstractFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +160,27 @@ void Translation_test::Qt_texts_in_Japanese_for_a_Japanese_window()
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     QVERIFY(Has_japanese(buttons.button(QDialogButtonBox::Cancel)->text()));
     QVERIFY(Has_japanese(QCoreApplication::translate("QFileDialog", "Look in:")));
+    // The kinds of file in the file dialog's Type column.
+    QTemporaryDir folder;
+    QFile text_file(folder.filePath("data.txt"));
+    QVERIFY(text_file.open(QIODevice::WriteOnly));
+    text_file.close();
+    const QAbstractFileIconProvider kinds;
+    QVERIFY2(Has_japanese(kinds.type(QFileInfo(folder.path()))), qPrintable(kinds.type(QFileInfo(folder.path()))));
+    QVERIFY2(Has_japanese(kinds.type(QFileInfo(text_file.fileName()))), qPrintable(kinds.type(QFileInfo(text_file.fileName()))));
+    // Its dates as a Japanese desktop writes them.
+    QFileSystemModel listing;
+    const QModelIndex root = listing.setRootPath(folder.path());
+    QTRY_COMPARE(listing.rowCount(root), 1);
+    const QModelIndex date = listing.index(0, 3, root);
+    QCOMPARE(date.data().toString(),
+             QLocale(QLocale::Japanese, QLocale::Japan).toString(listing.lastModified(date), QLocale::ShortFormat));
+    QLocale::setDefault(QLocale::c());
+    // Every column of the file dialog's detail view.
+    QFileSystemModel files;
+    for (int column = 0; column < files.columnCount(); ++column)
+        QVERIFY2(Has_japanese(files.headerData(column, Qt::Horizontal).toString()),
+                 qPrintable(files.headerData(column, Qt::Horizontal).toString()));
 
     // The window's own texts stay as they are, the English menu items too.
     Recording_sink messages;

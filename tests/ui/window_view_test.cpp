@@ -4,10 +4,13 @@
 #include "engine/result_table.h"
 #include "result_table_model.h"
 #include "results_page.h"
+#include "step_series.h"
 #include "window_view.h"
 
 #include <QProgressBar>
 #include <QTest>
+
+#include <cstdint>
 
 #include <qcustomplot.h>
 
@@ -23,6 +26,9 @@ private slots:
     void Clear_empties_the_series_and_undoes_a_zoom();
     void Bars_are_drawn_in_their_rows_and_colours();
     void Batch_progress_counts_the_runs();
+    void Columns_hold_the_least_and_greatest_length();
+    void Decimated_and_full_pictures_agree_data();
+    void Decimated_and_full_pictures_agree();
 
 private:
     Result_table table;
@@ -58,16 +64,15 @@ void Window_view_test::Points_reach_the_chart_in_bulk_and_keep_their_order()
     const double points[][2] = {{2, 0}, {2, 3}, {5, 3}, {5, 1}};
     for (const auto& point : points) view->Add_point(Q_series::Series1, point[0], point[1], "");
     view->Set_progress(5);
-    QCOMPARE(page->Series1->dataCount(), 0);  // held until the next repaint
-    QCOMPARE(progress->value(), 0);
+    QCOMPARE(progress->value(), 0);  // held until the next repaint
 
     view->Show_results();
     QCOMPARE(shown, 1);
-    QCOMPARE(page->Series1->dataCount(), 4);
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(page->Series1->data()->at(i)->key, points[i][0]);
-        QCOMPARE(page->Series1->data()->at(i)->value, points[i][1]);
-    }
+    QCOMPARE(page->Series1->Step_count(), size_t(3 + 2));  // one a unit of change
+    QCOMPARE(page->Series1->Length_at(1.9), 0);
+    QCOMPARE(page->Series1->Length_at(2), 3);
+    QCOMPARE(page->Series1->Length_at(4.9), 3);
+    QCOMPARE(page->Series1->Length_at(5), 1);
     QCOMPARE(progress->value(), 5);
 }
 
@@ -111,7 +116,7 @@ void Window_view_test::Clear_empties_the_series_and_undoes_a_zoom()
     page->Chart3->yAxis->setRange(1, 2);
 
     view->Clear();
-    QCOMPARE(page->Series1->dataCount(), 0);
+    QVERIFY(page->Series1->Empty());
     QCOMPARE(page->Series2->dataCount(), 0);
     QCOMPARE(page->Series102->Bar_count(), 0);
     QCOMPARE(page->Chart1->xAxis->range().lower, 0.0);
@@ -154,6 +159,92 @@ void Window_view_test::Batch_progress_counts_the_runs()
     QCOMPARE(progress->value(), 0);
     for (int run = 0; run < 3; ++run) batch.Advance();
     QCOMPARE(progress->value(), 3);  // the last run always shows
+}
+
+void Window_view_test::Columns_hold_the_least_and_greatest_length()
+{
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    // Within the first pixel column the line goes 0 -> 5 -> 1; then it stays at 1.
+    const double points[][2] = {{0.001, 0}, {0.001, 5}, {0.002, 5}, {0.002, 1}, {10, 1}, {10, 1}};
+    for (const auto& point : points) view->Add_point(Q_series::Series1, point[0], point[1], "");
+    view->Add_point(Q_series::Series2, 10, 6, "");
+    view->Flush();
+    const std::vector<Step_series::Column>& columns = page->Series1->Columns();
+    QVERIFY(columns.size() > 100);
+    QCOMPARE(columns[0].low, 0);
+    QCOMPARE(columns[0].high, 5);
+    QCOMPARE(columns[1].low, 1);
+    QCOMPARE(columns[1].high, 1);
+    QCOMPARE(columns.back().high, 1);
+
+    // Zoomed in, the detail is derived again from the steps.
+    page->Chart1->xAxis->setRange(0.0015, 0.0025);
+    page->Chart1->replot();
+    QCOMPARE(page->Series1->Columns().front().high, 5);
+    QCOMPARE(page->Series1->Columns().back().high, 1);
+}
+
+void Window_view_test::Decimated_and_full_pictures_agree_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default") << QSize(0, 0);  // the chart as in a window of the default size
+    QTest::newRow("maximised") << QSize(1280, 600);
+}
+
+// Each pixel column of the chart reaches as high as drawing every step would
+// reach it, and shows red wherever that drawing does.
+void Window_view_test::Decimated_and_full_pictures_agree()
+{
+    QFETCH(QSize, size);
+    page->Arrange(size);
+    QCustomPlot& chart = *page->Chart1;
+    // A long run's line: many steps a pixel, excursions of every width.
+    QVector<double> keys, values;
+    std::uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    int length = 0;
+    double time = 0;
+    for (int event = 0; event < 100000; ++event) {
+        time += (next() >> 8) * (1.0 / (1 << 24)) * 0.02;
+        const int p = length;
+        if (next() % 2 == 0) ++length;
+        else if (length > 0) --length;
+        view->Add_point(Q_series::Series1, time, p, "");
+        view->Add_point(Q_series::Series1, time, length, "");
+        keys << time << time;
+        values << p << length;
+    }
+    view->Add_point(Q_series::Series2, time, 100, "");
+    view->Flush();
+
+    const auto tops = [&chart](const QImage& image) {
+        const QRect area = chart.axisRect()->rect();
+        std::vector<int> top(static_cast<size_t>(area.width()), -1);
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() - pixel.green() > 60) {
+                    top[static_cast<size_t>(x - area.left())] = y;
+                    break;
+                }
+            }
+        return top;
+    };
+    const std::vector<int> decimated = tops(chart.toPixmap().toImage());
+    page->Series1->setVisible(false);
+    auto* full = chart.addGraph();
+    full->setPen(Qt::NoPen);
+    full->setBrush(colours::clRed);
+    full->setAdaptiveSampling(false);
+    full->setData(keys, values, true);
+    const std::vector<int> drawn = tops(chart.toPixmap().toImage());
+    int differing = 0;
+    for (size_t x = 0; x < drawn.size(); ++x) {
+        QVERIFY2((drawn[x] < 0) == (decimated[x] < 0), qPrintable(QString("column %1").arg(x)));
+        if (std::abs(drawn[x] - decimated[x]) > 1) ++differing;
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(Window_view_test)

@@ -56,10 +56,6 @@
         <translation>Copy</translation>
     </message>
     <message>
-        <source>組合せ</source>
-        <translation>Combination</translation>
-    </message>
-    <message>
         <source>平均</source>
         <translation>Mean</translation>
     </message>
@@ -98,6 +94,30 @@
     <message>
         <source>ファイルに書き込めません: %1 (%2)</source>
         <translation>Cannot write the file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>全指標</source>
+        <translation>All measures</translation>
+    </message>
+    <message>
+        <source>表にすべての指標を表示します</source>
+        <translation>Show every measure in the table</translation>
+    </message>
+    <message>
+        <source>試行</source>
+        <translation>Trial</translation>
+    </message>
+    <message>
+        <source>%1 % 信頼区間</source>
+        <translation>%1 % interval</translation>
+    </message>
+    <message>
+        <source>試行の値</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>%1 — %3 に対する %2、%4 % 信頼区間、試行 %5 回</source>
+        <translation>%1 — %2 against %3, %4 % intervals, %5 trials</translation>
     </message>
 </context>
 <context>
@@ -471,6 +491,61 @@
     </message>
 </context>
 <context>
+    <name>Measure_name</name>
+    <message>
+        <source>総来客数</source>
+        <translation>Arrivals</translation>
+    </message>
+    <message>
+        <source>トラフィック密度 ρ</source>
+        <translation>Traffic intensity ρ</translation>
+    </message>
+    <message>
+        <source>系内人数0の確率 P0 (％)</source>
+        <translation>Empty system P0 (%)</translation>
+    </message>
+    <message>
+        <source>呼損率 PB (％)</source>
+        <translation>Loss probability PB (%)</translation>
+    </message>
+    <message>
+        <source>全窓口の閉塞率 C (％)</source>
+        <translation>All servers busy C (%)</translation>
+    </message>
+    <message>
+        <source>平均待ち行列長 Lq</source>
+        <translation>Mean queue length Lq</translation>
+    </message>
+    <message>
+        <source>最大待ち行列長</source>
+        <translation>Max. queue length</translation>
+    </message>
+    <message>
+        <source>平均系内客数 L</source>
+        <translation>Mean number in system L</translation>
+    </message>
+    <message>
+        <source>最大系内客数</source>
+        <translation>Max. number in system</translation>
+    </message>
+    <message>
+        <source>平均待ち時間 Wq</source>
+        <translation>Mean wait Wq</translation>
+    </message>
+    <message>
+        <source>最大待ち時間</source>
+        <translation>Max. wait</translation>
+    </message>
+    <message>
+        <source>平均滞在時間 W</source>
+        <translation>Mean time in system W</translation>
+    </message>
+    <message>
+        <source>最大滞在時間</source>
+        <translation>Max. time in system</translation>
+    </message>
+</context>
+<context>
     <name>Results_page</name>
     <message>
         <source>時間（t）</source>
@@ -483,6 +558,14 @@
     <message>
         <source>窓口No.</source>
         <translation>Server No.</translation>
+    </message>
+    <message>
+        <source>累積平均</source>
+        <translation>Running average</translation>
+    </message>
+    <message>
+        <source>ウォームアップ W = %1：%1 ≦ t ≦ T を集計</source>
+        <translation>Warm-up W = %1: measured over %1 ≤ t ≤ T</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,48 @@
+// An append-only store of many small values for the charts of a long run.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Values in blocks of a fixed size (4096 values): appending never copies what is stored,
+// and the memory held is the values plus at most one part-filled block, never
+// the doubling of a growing vector (a drawn run keeps a value per event).
+template <class Value> class Chunked_store {
+public:
+    static constexpr size_t block_size = 1 << 12;
+
+    void push_back(const Value& value)
+    {
+        if (count % block_size == 0) blocks.push_back(std::make_unique<Value[]>(block_size));
+        blocks.back()[count % block_size] = value;
+        ++count;
+    }
+    void clear()
+    {
+        blocks.clear();
+        blocks.shrink_to_fit();
+        count = 0;
+    }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Value& operator[](size_t i) const { return blocks[i / block_size][i % block_size]; }
+    const Value& back() const { return (*this)[count - 1]; }
+    size_t Bytes() const { return blocks.size() * block_size * sizeof(Value) + blocks.capacity() * sizeof(void*); }
+
+    // The first index in [first, size()) whose value is not before key, as
+    // std::lower_bound with before(value, key); the values must be ordered by it.
+    template <class Key, class Before> size_t Lower_bound(size_t first, const Key& key, Before before) const
+    {
+        size_t last = count;
+        while (first < last) {
+            const size_t middle = first + (last - first) / 2;
+            if (before((*this)[middle], key)) first = middle + 1;
+            else last = middle;
+        }
+        return first;
+    }
+
+private:
+    std::vector<std::unique_ptr<Value[]>> blocks;
+    size_t count = 0;
+};

@@ -1,0 +1,138 @@
+#include "step_series.h"
+
+#include <algorithm>
+#include <cmath>
+
+Step_series::Step_series(QCPAxis* key_axis, QCPAxis* value_axis) : QCPAbstractPlottable(key_axis, value_axis)
+{
+    setPen(Qt::NoPen);
+    setSelectable(QCP::stNone);
+}
+
+void Step_series::Add(double key, double value)
+{
+    const int target = static_cast<int>(value);
+    if (!any) first_key = key;
+    any = true;
+    last_key = key;
+    for (; length < target; ++length) ups.push_back(key);
+    for (; length > target; --length) downs.push_back(key);
+    most = std::max(most, length);
+}
+
+void Step_series::Clear()
+{
+    ups.clear();
+    downs.clear();
+    length = most = 0;
+    first_key = last_key = 0;
+    any = false;
+    walked = false;
+    columns = {};
+}
+
+int Step_series::Length_at(double key) const
+{
+    const auto up_to = [key](const Chunked_store<double>& steps) {
+        return steps.Lower_bound(0, key, [](double time, double at) { return time <= at; });
+    };
+    return static_cast<int>(up_to(ups)) - static_cast<int>(up_to(downs));
+}
+
+size_t Step_series::Bytes() const { return ups.Bytes() + downs.Bytes() + columns.capacity() * sizeof(Column); }
+
+void Step_series::Walk()
+{
+    QCPAxis* key_axis = keyAxis();
+    const QRect area = key_axis->axisRect()->rect();
+    const View now{key_axis->range().lower, key_axis->range().upper, area.left(), area.width()};
+    if (!walked || !(now == view)) {
+        // A new view: start at its left edge, after every step at or before it.
+        view = now;
+        walked = true;
+        columns.assign(static_cast<size_t>(std::max(0, view.width)), Column{-1, -1});
+        const auto after = [&](const Chunked_store<double>& steps) {
+            return steps.Lower_bound(0, view.lower, [](double time, double at) { return time <= at; });
+        };
+        next_up = after(ups);
+        next_down = after(downs);
+        walk_length = static_cast<int>(next_up) - static_cast<int>(next_down);
+        walk_column = -1;
+    }
+    if (columns.empty()) return;
+    const int last_column = static_cast<int>(columns.size()) - 1;
+    while (next_up < ups.size() || next_down < downs.size()) {
+        const double up = next_up < ups.size() ? ups[next_up] : HUGE_VAL;
+        const double down = next_down < downs.size() ? downs[next_down] : HUGE_VAL;
+        const double time = std::min(up, down);
+        if (time > view.upper) break;
+        // The column as the chart places the key: the pixel it maps to.
+        const int column =
+            std::clamp(static_cast<int>(std::floor(key_axis->coordToPixel(time))) - view.left, 0, last_column);
+        for (; walk_column < column; ++walk_column)
+            columns[static_cast<size_t>(walk_column + 1)] = Column{walk_length, walk_length};
+        // Every step at this instant, then the length it leaves.
+        for (; next_up < ups.size() && ups[next_up] == time; ++next_up) ++walk_length;
+        for (; next_down < downs.size() && downs[next_down] == time; ++next_down) --walk_length;
+        Column& here = columns[static_cast<size_t>(column)];
+        here.low = std::min(here.low, walk_length);
+        here.high = std::max(here.high, walk_length);
+    }
+}
+
+const std::vector<Step_series::Column>& Step_series::Columns()
+{
+    Walk();
+    // The columns past the last step hold its length up to the last key.
+    if (any && !columns.empty()) {
+        const int end = std::clamp(static_cast<int>(std::floor(keyAxis()->coordToPixel(last_key))) - view.left, -1,
+                                   static_cast<int>(columns.size()) - 1);
+        for (int column = walk_column + 1; column <= end; ++column)
+            columns[static_cast<size_t>(column)] = Column{walk_length, walk_length};
+        for (int column = std::max(end, walk_column) + 1; column < static_cast<int>(columns.size()); ++column)
+            columns[static_cast<size_t>(column)] = Column{-1, -1};
+    }
+    return columns;
+}
+
+double Step_series::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
+
+QCPRange Step_series::getKeyRange(bool& found_range, QCP::SignDomain) const
+{
+    found_range = any;
+    return QCPRange(first_key, last_key);
+}
+
+QCPRange Step_series::getValueRange(bool& found_range, QCP::SignDomain, const QCPRange&) const
+{
+    found_range = any;
+    return QCPRange(0, most);
+}
+
+void Step_series::draw(QCPPainter* painter)
+{
+    if (!any || !keyAxis() || !valueAxis()) return;
+    const std::vector<Column>& shown = Columns();
+    const QRect area = clipRect();
+    const auto y_of = [&](int value) {
+        return std::clamp(valueAxis()->coordToPixel(value), area.top() - 2.0, area.bottom() + 2.0);
+    };
+    const double ground = y_of(0);
+    painter->setPen(Qt::NoPen);
+    painter->setAntialiasing(false);
+    // Neighbouring columns of one height are one rectangle.
+    size_t column = 0;
+    while (column < shown.size()) {
+        const int high = shown[column].high;
+        size_t end = column + 1;
+        while (end < shown.size() && shown[end].high == high) ++end;
+        if (high > 0) {
+            const double top = y_of(high);
+            painter->fillRect(QRectF(view.left + static_cast<double>(column), top, static_cast<double>(end - column), ground - top),
+                              brush());
+        }
+        column = end;
+    }
+}
+
+void Step_series::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const { painter->fillRect(rect, brush()); }
