@@ -6,7 +6,20 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          emscripten chromium)
+# node and npm for the browser edition: Debian's, unless a node from another
+# source is installed (such a node brings its own npm, and Debian's npm would
+# conflict with it).
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+elif ! command -v npm >/dev/null 2>&1; then
+  if dpkg-query -W -f='${Version}' nodejs 2>/dev/null | grep -q 'dfsg'; then
+    packages+=(npm)
+  else
+    echo "setup.sh: $(command -v node) has no npm beside it; install the npm of that node's source" >&2
+  fi
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
