@@ -7,7 +7,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           clang libclang-rt-14-dev
-          emscripten chromium)
+          ccache emscripten chromium)
 # node and npm for the browser edition: Debian's, unless a node from another
 # source is installed (such a node brings its own npm, and Debian's npm would
 # conflict with it).
