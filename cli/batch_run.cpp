@@ -9,6 +9,9 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -76,11 +79,26 @@ private:
     Terminal_progress& bar;
 };
 
+// Whether standard error is a terminal. Under node the C library says yes
+// for every descriptor; node itself knows.
+#ifdef __EMSCRIPTEN__
+EM_JS(int, Node_stderr_is_terminal, (), { return require('tty').isatty(2) ? 1 : 0; });
+#endif
+
+bool Stderr_is_terminal()
+{
+#ifdef __EMSCRIPTEN__
+    return Node_stderr_is_terminal() != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 }  // namespace
 
 int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
 {
-    Terminal_progress bar(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    Terminal_progress bar(err, &err == &std::cerr && Stderr_is_terminal());
     Batch_sink messages(err, bar);
     Result_table table;
     std::unique_ptr<Summary_file> summary;

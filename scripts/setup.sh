@@ -11,7 +11,19 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           python3-matplotlib python3-tqdm python3-wheel python3-venv python3-pip
           clang libclang-rt-14-dev
-          ccache scdoc librsvg2-bin appstream man-db)
+          ccache scdoc librsvg2-bin appstream man-db emscripten chromium)
+# node and npm for the browser edition: Debian's, unless a node from another
+# source is installed (such a node brings its own npm, and Debian's npm would
+# conflict with it).
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+elif ! command -v npm >/dev/null 2>&1; then
+  if dpkg-query -W -f='${Version}' nodejs 2>/dev/null | grep -q 'dfsg'; then
+    packages+=(npm)
+  else
+    echo "setup.sh: $(command -v node) has no npm beside it; install the npm of that node's source" >&2
+  fi
+fi
 for group in "$@"; do
   case "$group" in
     --packaging) packages+=(dpkg-dev lintian debootstrap) ;;
