@@ -6,7 +6,15 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          chromium)
+# The page builds with node and npm: Debian's, unless a node from elsewhere is
+# installed, whose own npm serves (Debian's npm would conflict with it).
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+elif ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

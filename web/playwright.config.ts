@@ -1,0 +1,32 @@
+// The page's tests in headless Chromium: Debian's own browser, never a download.
+// One test at a time, each waiting on what the page shows rather than on the
+// clock, so that a loaded machine only makes them slower.
+import { defineConfig } from '@playwright/test';
+
+const port = Number(process.env.TAVREL_WEB_PORT ?? 4173);
+
+export default defineConfig({
+  testDir: 'tests',
+  testMatch: '*.spec.ts',
+  workers: 1,
+  fullyParallel: false,
+  retries: 0,
+  timeout: 15 * 60_000,
+  expect: { timeout: 10 * 60_000 },
+  reporter: [['list']],
+  use: {
+    baseURL: `http://127.0.0.1:${port}/`,
+    browserName: 'chromium',
+    headless: true,
+    acceptDownloads: true,
+    launchOptions: { executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium' },
+    actionTimeout: 10 * 60_000,
+    navigationTimeout: 10 * 60_000,
+  },
+  webServer: {
+    command: `npx vite preview --outDir dist --host 127.0.0.1 --port ${port} --strictPort`,
+    url: `http://127.0.0.1:${port}/`,
+    reuseExistingServer: false,
+    timeout: 10 * 60_000,
+  },
+});
