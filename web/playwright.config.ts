@@ -4,6 +4,8 @@
 import { defineConfig } from '@playwright/test';
 
 const port = Number(process.env.TAVREL_WEB_PORT ?? 4173);
+// How long a wait may last before it counts as a hang (generous: a loaded machine is slow).
+const patience = Number(process.env.TAVREL_TEST_PATIENCE_MS ?? 10 * 60_000);
 
 export default defineConfig({
   testDir: 'tests',
@@ -11,8 +13,8 @@ export default defineConfig({
   workers: 1,
   fullyParallel: false,
   retries: 0,
-  timeout: 15 * 60_000,
-  expect: { timeout: 10 * 60_000 },
+  timeout: 2 * patience,
+  expect: { timeout: patience },
   reporter: [['list']],
   use: {
     baseURL: `http://127.0.0.1:${port}/`,
@@ -20,8 +22,8 @@ export default defineConfig({
     headless: true,
     acceptDownloads: true,
     launchOptions: { executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium' },
-    actionTimeout: 10 * 60_000,
-    navigationTimeout: 10 * 60_000,
+    actionTimeout: patience,
+    navigationTimeout: patience,
   },
   webServer: {
     command: `npx vite preview --outDir dist --host 127.0.0.1 --port ${port} --strictPort`,

@@ -46,6 +46,7 @@ export class App {
     setLanguage(this.params.get('lang') === 'en' || this.params.get('lang') === 'ja'
       ? (this.params.get('lang') as Language) : browserLanguage());
     this.showTab(0);
+    document.body.dataset.readyMs = String(performance.now());
     document.body.dataset.ready = '1';
   }
 
@@ -195,6 +196,7 @@ export class App {
 
   private runView() {
     const app = this;
+    let startedAt = 0;
     const lock = (on: boolean) => {
       for (const sheet of [app.pages[0], app.pages[2]]) sheet.toggleAttribute('inert', on);
       (document.getElementById('Button1') as HTMLButtonElement).disabled = on;
@@ -203,6 +205,7 @@ export class App {
     };
     return {
       started(maximum: number) {
+        startedAt = performance.now();
         lock(true);
         app.progress.max = Math.max(1, maximum);
         app.progress.value = 0;
@@ -260,6 +263,8 @@ export class App {
           ? memory_error_text : arg(page('ワーカーが止まりました: %1'), message));
       },
       finished() {
+        // How long the last run or batch took, for the benchmark.
+        document.body.dataset.runMs = String(performance.now() - startedAt);
         lock(false);
         app.progress.value = 0;
       },

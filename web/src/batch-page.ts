@@ -50,7 +50,7 @@ export function buildBatchPage(page: HTMLElement): void {
   edit(page, 'Edit36', 408, 296, 169).placeholder = 'Tavrel_data.txt';
 
   // The browser's additions: which generator a batch draws from, its seed.
-  const streams = place(el('div', { id: 'Streams', class: 'group' }), 12, 346, 300, 52);
+  const streams = place(el('div', { id: 'Streams', class: 'group' }), 12, 346, 318, 52);
   streams.append(caption(el('span', { class: 'group-title' }), 'Page', '乱数列'));
   const sequential = el('input', { id: 'Streams-sequential', type: 'radio', name: 'Streams', value: 'sequential' });
   sequential.checked = true;
@@ -60,8 +60,8 @@ export function buildBatchPage(page: HTMLElement): void {
   streams.append(place(el('label', { class: 'choice', for: independent.id }, independent,
     el('span', { id: 'Streams-independent-text' })), 176, 22));
   page.append(streams);
-  heading('Label-seed', 'シード', 322, 352, 'Page');
-  const seed = edit(page, 'Seed', 322, 370, 110);
+  heading('Label-seed', 'シード', 340, 352, 'Page');
+  const seed = edit(page, 'Seed', 340, 370, 92);
   caption(seed, 'Page', '時刻');
 
   const downloads = place(el('div', { id: 'BatchDownloads', class: 'downloads' }), 440, 346);

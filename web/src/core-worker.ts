@@ -2,7 +2,13 @@
 // posts drawing calls, progress and results back. The page stops it by
 // terminating it; a busy Worker reads no message.
 import createTavrel, { type DrawChunk, type Tavrel } from 'tavrel-core';
+import { Growing } from './growing';
 import type { WorkerReply, WorkerRequest } from './worker-messages';
+
+// The core flushes its drawing every few thousand events; the page takes them
+// merged, a few times a second, so that it never queues more messages than it
+// can read while a long run goes.
+const post_every_ms = 50;
 
 const scope = self as unknown as {
   postMessage(message: WorkerReply, transfer?: Transferable[]): void;
@@ -16,30 +22,38 @@ function reply(message: WorkerReply, transfer: Transferable[] = []): void {
   scope.postMessage(message, transfer);
 }
 
-// A copy the page may own: the core's arrays may sit on its memory.
-function own(values: Float64Array): Float64Array {
-  return values.slice();
-}
-
 function handle(request: WorkerRequest): void {
   const tavrel = core!;
   switch (request.kind) {
     case 'init':
       return;
     case 'run': {
+      const pending = { series1: new Growing(), series2: new Growing(), series3: new Growing(), bars: new Growing() };
+      let lastPost = performance.now();
+      const post = (progress: number, showResults: boolean) => {
+        const copy: DrawChunk = {
+          series1: pending.series1.view().slice(), series2: pending.series2.view().slice(),
+          series3: pending.series3.view().slice(), bars: pending.bars.view().slice(), progress, showResults,
+        };
+        for (const list of Object.values(pending)) list.clear();
+        reply({ kind: 'draw', chunk: copy },
+              [copy.series1.buffer, copy.series2.buffer, copy.series3.buffer, copy.bars.buffer]);
+        lastPost = performance.now();
+      };
       const result = tavrel.run(request.form, {
         streams: request.streams,
         ...(request.seed === null ? {} : { seed: request.seed }),
         draw: request.draw,
         onDraw: (chunk: DrawChunk) => {
-          const copy: DrawChunk = {
-            series1: own(chunk.series1), series2: own(chunk.series2), series3: own(chunk.series3),
-            bars: own(chunk.bars), progress: chunk.progress, showResults: chunk.showResults,
-          };
-          reply({ kind: 'draw', chunk: copy },
-                [copy.series1.buffer, copy.series2.buffer, copy.series3.buffer, copy.bars.buffer]);
+          pending.series1.push(chunk.series1);
+          pending.series2.push(chunk.series2);
+          pending.series3.push(chunk.series3);
+          pending.bars.push(chunk.bars);
+          if (chunk.showResults || performance.now() - lastPost >= post_every_ms) post(chunk.progress, chunk.showResults);
         },
       });
+      // A run that ended early still shows what it drew.
+      if (pending.series1.length + pending.bars.length + pending.series2.length + pending.series3.length > 0) post(0, false);
       reply({ kind: 'run-done', result });
       return;
     }

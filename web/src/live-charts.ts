@@ -8,18 +8,23 @@ import { Growing } from './growing';
 
 const ground = '#f0f0f0';
 const half_height = 0.3;  // of a busy bar, in rows
-const font = '12px "IPAGothic", "IPAexGothic", sans-serif';
+const font = '12px "IPAPGothic", "IPAexGothic", sans-serif';
 
 interface Range { min: number; max: number }
 
 // The lime edge bars: the highest value at each key.
 class EdgeBars {
   tops = new Map<number, number>();
-  add(pairs: Float64Array): void {
+  // The largest key and value among the pairs added (-Infinity when none).
+  add(pairs: Float64Array): { key: number; value: number } {
+    let key = -Infinity, value = -Infinity;
     for (let i = 0; i + 1 < pairs.length; i += 2) {
       const top = this.tops.get(pairs[i]);
       if (top === undefined || pairs[i + 1] > top) this.tops.set(pairs[i], pairs[i + 1]);
+      key = Math.max(key, pairs[i]);
+      value = Math.max(value, pairs[i + 1]);
     }
+    return { key, value };
   }
 }
 
@@ -53,9 +58,12 @@ abstract class LiveChart {
   plot: uPlot;
   protected whole: { x: Range; y: Range } = { x: { min: 0, max: 1 }, y: { min: 0, max: 1 } };
   private stale = false;
-  private frame = 0;
+  private pending = false;
+  private lastDrawn = 0;
+  private drawCost = 0;
 
-  constructor(protected host: HTMLElement, titles: ChartTitles, seriesOptions: uPlot.Series[], yIncrs?: number[]) {
+  constructor(protected host: HTMLElement, titles: ChartTitles, seriesOptions: uPlot.Series[], empty: uPlot.AlignedData,
+              yIncrs?: number[]) {
     const options: uPlot.Options = {
       width: host.clientWidth || 330,
       height: host.clientHeight || 177,
@@ -77,7 +85,8 @@ abstract class LiveChart {
         draw: [(u) => clipped(u, () => this.paint(u))],
       },
     };
-    this.plot = new uPlot(options, this.data(), host);
+    // Subclass fields are not there yet: the chart starts from empty data.
+    this.plot = new uPlot(options, empty, host);
     this.plot.over.addEventListener('dblclick', () => this.showAll());
   }
 
@@ -98,24 +107,31 @@ abstract class LiveChart {
     });
   }
 
-  // Redraws once per frame at most, and only when it is seen.
+  // Redraws at most once a frame, only when it is seen, and leaves the page at
+  // least four fifths of its time: a picture of millions of points takes a
+  // while, and input must still get through while a run goes.
   refresh(): void {
     this.stale = true;
-    if (this.frame || !this.visible()) return;
-    this.frame = requestAnimationFrame(() => {
-      this.frame = 0;
+    if (this.pending || !this.visible()) return;
+    this.pending = true;
+    const wait = Math.max(0, this.lastDrawn + 5 * this.drawCost - performance.now());
+    setTimeout(() => requestAnimationFrame(() => {
+      this.pending = false;
       this.redrawNow();
-    });
+    }), wait);
   }
 
   redrawNow(): void {
     if (!this.stale) return;
     this.stale = false;
+    const start = performance.now();
     this.plot.batch(() => {
       this.plot.setData(this.data(), false);
       this.plot.setScale('x', this.whole.x);
       this.plot.setScale('y', this.whole.y);
     });
+    this.lastDrawn = performance.now();
+    this.drawCost = this.lastDrawn - start;
   }
 
   // When its page comes to the front.
@@ -142,7 +158,7 @@ export class LineChart extends LiveChart {
   private edge = new EdgeBars();
 
   constructor(host: HTMLElement, titles: ChartTitles) {
-    super(host, titles, [{ fill: '#ff0000', stroke: 'rgba(0,0,0,0)', width: 0, points: { show: false } }]);
+    super(host, titles, [{ fill: '#ff0000', stroke: 'rgba(0,0,0,0)', width: 0, points: { show: false } }], [[], []]);
   }
 
   protected data(): uPlot.AlignedData {
@@ -150,6 +166,7 @@ export class LineChart extends LiveChart {
   }
 
   protected paint(u: uPlot): void {
+    if (!this.edge) return;  // the first picture, drawn before the fields exist
     drawEdge(u, this.edge, 0);
   }
 
@@ -175,11 +192,9 @@ export class LineChart extends LiveChart {
     }
     this.x.push(xs);
     this.y.push(ys);
-    this.edge.add(chunk.series2);
-    for (const [edgeKey, top] of this.edge.tops) {
-      if (edgeKey > key) key = edgeKey;
-      if (top > value) value = top;
-    }
+    const edge = this.edge.add(chunk.series2);
+    key = Math.max(key, edge.key);
+    value = Math.max(value, edge.value);
     // An empty chart still shows its minima, with one unit of room.
     this.whole = { x: { min: 0, max: key > 0 ? key : 1 }, y: { min: 0, max: value > 0 ? value : 1 } };
     this.refresh();
@@ -189,10 +204,9 @@ export class LineChart extends LiveChart {
 export class BusyChart extends LiveChart {
   private bars = new Growing();
   private edge = new EdgeBars();
-  private servers = 1;
 
   constructor(host: HTMLElement, titles: ChartTitles) {
-    super(host, titles, [{ show: false }], [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000]);
+    super(host, titles, [{ show: false }], [[0, 1], [null, null]], [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000]);
   }
 
   protected data(): uPlot.AlignedData {
@@ -200,6 +214,7 @@ export class BusyChart extends LiveChart {
   }
 
   protected paint(u: uPlot): void {
+    if (!this.bars) return;  // the first picture, drawn before the fields exist
     const bars = this.bars.view();
     const ctx = u.ctx;
     ctx.fillStyle = '#0000ff';
@@ -218,21 +233,18 @@ export class BusyChart extends LiveChart {
   clear(servers: number): void {
     this.bars.clear();
     this.edge = new EdgeBars();
-    this.servers = servers;
     this.whole = { x: { min: 0, max: 1 }, y: { min: 0.5, max: servers + 0.5 } };
     this.refresh();
   }
 
   add(chunk: DrawChunk): void {
+    const first = this.bars.length === 0 && this.edge.tops.size === 0;
     this.bars.push(chunk.bars);
-    this.edge.add(chunk.series3);
-    let key = this.whole.x.max === 1 && this.bars.length === chunk.bars.length ? 0 : this.whole.x.max;
-    let value = this.servers + 0.5;
+    const edge = this.edge.add(chunk.series3);
+    let key = first ? 0 : this.whole.x.max;
+    let value = Math.max(this.whole.y.max, edge.value);
     for (let i = 0; i + 2 < chunk.bars.length; i += 3) key = Math.max(key, chunk.bars[i], chunk.bars[i + 1]);
-    for (const [edgeKey, top] of this.edge.tops) {
-      key = Math.max(key, edgeKey);
-      value = Math.max(value, top);
-    }
+    key = Math.max(key, edge.key);
     this.whole = { x: { min: 0, max: key > 0 ? key : 1 }, y: { min: 0.5, max: value > 0.5 ? value : 1.5 } };
     this.refresh();
   }

@@ -99,4 +99,6 @@ export function buildSettingsPage(page: HTMLElement): void {
   edit(page, 'Edit10', 196, 186, 53);
   edit(page, 'Edit4', 196, 272, 53);
   edit(page, 'Edit7', 196, 316, 53);
+  // Uniform bounds and the capacity wait for their model.
+  for (const id of ['Edit4', 'Edit7', 'Edit8']) (page.querySelector(`#${id}`) as HTMLInputElement).disabled = true;
 }

@@ -5,7 +5,7 @@ import uPlot from 'uplot';
 import type { ChartSeries } from 'tavrel-core';
 
 const ground = '#f0f0f0';
-const font = '12px "IPAGothic", "IPAexGothic", sans-serif';
+const font = '12px "IPAPGothic", "IPAexGothic", sans-serif';
 // One colour per value of the other swept parameters; the theory has its own.
 const series_colours = ['#0000ff', '#008000', '#ff8000', '#800080', '#008080', '#808000', '#ff00ff', '#804000'];
 const theory_colour = '#ff0000';

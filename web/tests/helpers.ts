@@ -21,7 +21,10 @@ export async function openPage(page: Page, lang: Lang, query = ''): Promise<void
   await expect(page.locator('body')).toHaveAttribute('data-ready', '1');
 }
 
+// Fills a box, bringing its page to the front first.
 export async function setText(page: Page, id: string, text: string): Promise<void> {
+  const sheet = await page.locator(`#${id}`).evaluate((box) => box.closest('.sheet')?.id ?? '');
+  if (sheet) await showTab(page, Number(sheet.replace('TabSheet', '')));
   await page.locator(`#${id}`).fill(text);
 }
 
