@@ -40,6 +40,19 @@ export async function wasmBytes() {
   };
 }
 
+// The core's loader names its wasm beside itself; the page always hands it the
+// bytes (wasmBinary), so that address is never fetched, and the bundler must
+// not copy or inline the wasm a second time for it.
+function coreWasmUnreferenced(): Plugin {
+  return {
+    name: 'tavrel-core-wasm-unreferenced',
+    transform(code, id) {
+      if (!id.endsWith('tavrel-core.mjs')) return null;
+      return { code: code.replace(/new URL\((["'])tavrel-core\.wasm\1,\s*import\.meta\.url\)/g, '"tavrel-core.wasm"'), map: null };
+    },
+  };
+}
+
 export default defineConfig({
   base: './',
   resolve: {
@@ -48,9 +61,9 @@ export default defineConfig({
       'tavrel-texts-en': resolve(coreDir, 'tavrel-texts-en.json'),
     },
   },
-  plugins: [wasmSource(), ...(single ? [viteSingleFile()] : [])],
+  plugins: [wasmSource(), coreWasmUnreferenced(), ...(single ? [viteSingleFile()] : [])],
   // Classic workers: a module worker from a blob URL is refused on a page opened from disk.
-  worker: { format: 'iife' },
+  worker: { format: 'iife', plugins: () => [coreWasmUnreferenced()] },
   build: {
     outDir: single ? 'dist-single' : 'dist',
     emptyOutDir: true,
