@@ -24,8 +24,8 @@ for (const lang of languages) {
       const shown = await resultsTableText(page);
       if (lang === 'ja') expect(shown).toBe(native.stdout);
       else {
-        // The names in English, every number as tavrel-sim prints it.
-        const values = (text: string) => text.split('\n').map((line) => line.split('\t').slice(1).join('\t'));
+        // The names and headings in English, every number as tavrel-sim prints it.
+        const values = (text: string) => text.split('\n').slice(1).map((line) => line.split('\t').slice(1).join('\t'));
         expect(values(shown)).toEqual(values(native.stdout));
         expect(shown).toContain('Mean queue length');
       }
