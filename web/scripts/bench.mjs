@@ -15,6 +15,13 @@ const single = pathToFileURL(resolve(here, '../dist-single/tavrel.html')).href;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const repeats = Number(process.env.REPEATS ?? 5);
 
+// Fills a box, bringing its page to the front first.
+async function fill(page, id, text) {
+  const sheet = await page.locator(`#${id}`).evaluate((box) => box.closest('.sheet')?.id ?? '');
+  if (sheet) await page.locator(`#Tab${sheet.replace('TabSheet', '')}`).click();
+  await page.locator(`#${id}`).fill(text);
+}
+
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium' });
 
 async function open(query) {
@@ -34,7 +41,8 @@ for (let i = 0; i < repeats; ++i) {
 
 async function pageRun(query, settings) {
   const page = await open(query);
-  for (const [id, text] of Object.entries(settings)) await page.locator(`#${id}`).fill(text);
+  for (const [id, text] of Object.entries(settings)) await fill(page, id, text);
+  await page.locator('#Tab1').click();
   // A first run loads the Worker; the second is the one measured.
   const times = [];
   for (let i = 0; i <= repeats; ++i) {

@@ -8,11 +8,19 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const here = dirname(fileURLToPath(import.meta.url));
 const out = resolve(process.argv[2] ?? resolve(here, '../../docs/web-page-en.png'));
 const single = resolve(here, '../dist-single/tavrel.html');
+// Fills a box, bringing its page to the front first.
+async function fill(page, id, text) {
+  const sheet = await page.locator(`#${id}`).evaluate((box) => box.closest('.sheet')?.id ?? '');
+  if (sheet) await page.locator(`#Tab${sheet.replace('TabSheet', '')}`).click();
+  await page.locator(`#${id}`).fill(text);
+}
+
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium' });
 const page = await browser.newPage({ viewport: { width: 640, height: 520 } });
 await page.goto(`${pathToFileURL(single).href}?lang=en`);
 await page.locator('body[data-ready="1"]').waitFor();
-await page.locator('#Seed').fill('1');
+await fill(page, 'Seed', '1');
+await page.locator('#Tab1').click();
 await page.locator('#Button1').click();
 await page.locator('body[data-running="0"]').waitFor();
 await page.locator('#Form1').screenshot({ path: out });

@@ -7,6 +7,8 @@ import type { DrawChunk } from 'tavrel-core';
 import { Growing } from './growing';
 
 const ground = '#f0f0f0';
+// Tick labels as the window writes them: no thousands separators.
+const plainNumbers = (_u: uPlot, splits: number[]) => splits.map((v) => String(Number(v.toPrecision(12))));
 const half_height = 0.3;  // of a busy bar, in rows
 const font = '12px "IPAPGothic", "IPAexGothic", sans-serif';
 
@@ -72,8 +74,8 @@ abstract class LiveChart {
       scales: { x: { time: false, auto: false, range: (_u, min, max) => [min, max] },
                 y: { auto: false, range: (_u, min, max) => [min, max] } },
       axes: [
-        { label: titles.x, font, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 30, labelSize: 18 },
-        { label: titles.y, font, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 36, labelSize: 18,
+        { label: titles.x, font, values: plainNumbers, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 30, labelSize: 18 },
+        { label: titles.y, font, values: plainNumbers, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 36, labelSize: 18,
           ...(yIncrs ? { incrs: yIncrs } : {}) },
       ],
       series: [{}, ...seriesOptions],

@@ -5,6 +5,8 @@ import uPlot from 'uplot';
 import type { ChartSeries } from 'tavrel-core';
 
 const ground = '#f0f0f0';
+// Tick labels as the window writes them: no thousands separators.
+const plainNumbers = (_u: uPlot, splits: number[]) => splits.map((v) => String(Number(v.toPrecision(12))));
 const font = '12px "IPAPGothic", "IPAexGothic", sans-serif';
 // One colour per value of the other swept parameters; the theory has its own.
 const series_colours = ['#0000ff', '#008000', '#ff8000', '#800080', '#008080', '#808000', '#ff00ff', '#804000'];
@@ -81,8 +83,8 @@ export class SummaryChart {
       cursor: { drag: { x: true, y: true, uni: 20 }, points: { show: false } },
       scales: { x: { time: false, range: () => xRange }, y: { range: () => yRange } },
       axes: [
-        { label: xTitle, font, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 30, labelSize: 18 },
-        { label: yTitle, font, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 44, labelSize: 18 },
+        { label: xTitle, font, values: plainNumbers, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 30, labelSize: 18 },
+        { label: yTitle, font, values: plainNumbers, labelFont: `bold ${font}`, stroke: '#000', grid: { stroke: '#ddd' }, size: 44, labelSize: 18 },
       ],
       series: options,
       hooks: {
