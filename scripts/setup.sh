@@ -7,6 +7,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           clang libclang-rt-14-dev
+          ccache
           chromium)
 # The page builds with node and npm: Debian's, unless a node from elsewhere is
 # installed, whose own npm serves (Debian's npm would conflict with it).

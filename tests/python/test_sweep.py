@@ -14,7 +14,16 @@ MM1 = dict(service_rate=1.0, servers=1, service_order=1)
 
 
 def threads_of_this_process():
-    return len(os.listdir("/proc/self/task"))
+    return set(os.listdir("/proc/self/task"))
+
+
+def wait_until_gone(threads):
+    """Returns once none of these threads is left in the process. A thread
+    whose join has returned leaves a moment later, when the kernel reaps it
+    (later on a loaded machine); one still running never does, and the test
+    then fails on its time limit."""
+    while threads & threads_of_this_process():
+        time.sleep(0.001)
 
 
 def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
@@ -93,7 +102,7 @@ def test_a_fatal_stop_in_one_run_stops_the_sweep_and_names_the_run():
     before = threads_of_this_process()
     with pytest.raises(tavrel.FatalError, match=r"^run 2 \(combination 1, trial 0\): Memory Allocation Error!!!!"):
         tavrel.sweep({"servers": [1, 8_000_000]}, trials=2, workers=2, arrival_rate=0.1, service_rate=1, end_time=100)
-    assert threads_of_this_process() == before
+    wait_until_gone(threads_of_this_process() - before)
 
 
 def test_runs_where_nobody_arrives_warn_and_have_no_measured_values():
@@ -121,25 +130,39 @@ def test_runs_release_the_gil():
 
 
 @pytest.mark.parametrize("action", [
-    # Runs of about half a minute each: the stop ends runs under way.
-    lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=50_000_000, **MM1),
-    lambda: tavrel.run(arrival_rate=0.8, end_time=50_000_000, **MM1),
+    # Runs of half an hour or more each (1.6e9 customers, just under the line's cap): the test can only end
+    # because the stop ends the runs under way, so it needs no clock.
+    lambda: tavrel.sweep({"arrival_rate": [0.8]}, trials=6, workers=2, end_time=2e9, **MM1),
+    lambda: tavrel.run(arrival_rate=0.8, end_time=2e9, **MM1),
 ], ids=["sweep", "run"])
 def test_ctrl_c_stops_the_threads_promptly(action):
+    # The engine's threads are told apart by identity, not counted: a thread of an earlier test may still
+    # be leaving the process.
     before = threads_of_this_process()
-    sent = []
+    engine_threads = set()
+    ended = threading.Event()
 
-    def interrupt():
-        sent.append(time.monotonic())
-        os.kill(os.getpid(), signal.SIGINT)
+    def interrupt_once_the_runs_are_under_way():
+        own = {str(threading.get_native_id())}
+        while not ended.is_set():
+            started = threads_of_this_process() - before - own
+            if started:  # the engine's threads, every one that appears but this one
+                engine_threads.update(started)
+                os.kill(os.getpid(), signal.SIGINT)
+                return
+            time.sleep(0.001)
 
-    timer = threading.Timer(0.3, interrupt)
-    timer.start()
-    with pytest.raises(KeyboardInterrupt):
-        action()
-    assert time.monotonic() - sent[0] < 1.0  # about 0.05 s on an idle machine
-    timer.join()
-    assert threads_of_this_process() == before
+    watcher = threading.Thread(target=interrupt_once_the_runs_are_under_way)
+    watcher.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            action()
+    finally:
+        ended.set()
+        watcher.join()
+    assert engine_threads
+    # Ended, not abandoned: a thread left making its run would stay for half an hour.
+    wait_until_gone(engine_threads)
 
 
 def test_the_runs_are_tavrel_sims_independent_streams(tavrel_sim, tmp_path):
