@@ -9,6 +9,9 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -76,11 +79,22 @@ private:
     Terminal_progress& bar;
 };
 
+// Whether standard error is a terminal. Under node the C library says yes
+// for every descriptor; node itself knows.
+bool Stderr_is_terminal()
+{
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return require('tty').isatty($0) ? 1 : 0; }, STDERR_FILENO) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 }  // namespace
 
 int Run_batch(const Cli_options& options, std::ostream&, std::ostream& err)
 {
-    Terminal_progress bar(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    Terminal_progress bar(err, &err == &std::cerr && Stderr_is_terminal());
     Batch_sink messages(err, bar);
     Result_table table;
     std::unique_ptr<Summary_file> summary;

@@ -1,13 +1,11 @@
 #include "analysis/summary_csv.h"
 
-#include <charconv>
+#include "base/float_text.h"
 
 std::string Csv_number(double value)
 {
     if (value == 0) value = 0;  // no "-0"
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
+    return Shortest_text(value);
 }
 
 std::string Csv_field(const std::string& text)

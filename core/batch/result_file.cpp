@@ -1,5 +1,7 @@
 #include "batch/result_file.h"
 
+#include "base/float_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -20,7 +22,10 @@ bool Is_ascii(std::string_view text)
 
 }  // namespace
 
-Result_file::Result_file() : converter(iconv_open("CP932", "UTF-8")) {}
+// "SHIFT_JIS" is a name glibc and musl (the WebAssembly build's C library)
+// both know; for every character the system writes it gives the code page 932
+// bytes (result_file_test.cpp checks them all).
+Result_file::Result_file() : converter(iconv_open("SHIFT_JIS", "UTF-8")) {}
 
 Result_file::~Result_file()
 {
@@ -100,11 +105,10 @@ Result_file& Result_file::operator<<(int value)
 
 Result_file& Result_file::operator<<(double value)
 {
-    // to_chars with a precision is printf's %.6g in the C locale; a window may
-    // run under a locale whose decimal separator is a comma.
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
-    Append_bytes(digits, static_cast<size_t>(end - digits));
+    // printf's %.6g in the C locale: a window may run under a locale whose
+    // decimal separator is a comma.
+    const std::string text = Printf_g_text(value, 6);
+    Append_bytes(text.data(), text.size());
     return *this;
 }
 

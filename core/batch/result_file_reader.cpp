@@ -1,8 +1,9 @@
 #include "batch/result_file_reader.h"
 
+#include "base/float_text.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <iconv.h>
 #include <optional>
@@ -20,7 +21,7 @@ struct Fault {
 // them gives the line.
 std::string To_utf8(std::string_view bytes)
 {
-    iconv_t converter = iconv_open("UTF-8", "CP932");
+    iconv_t converter = iconv_open("UTF-8", "SHIFT_JIS");
     if (converter == reinterpret_cast<iconv_t>(-1)) throw Fault{1, "CP932 からの文字コード変換が使えません"};
     std::string text;
     text.reserve(bytes.size() * 3 / 2 + 16);
@@ -75,8 +76,7 @@ std::optional<double> Number(std::string_view text)
 {
     if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (!Read_decimal_text(text, value)) return std::nullopt;
     return value;
 }
 

@@ -26,8 +26,8 @@ constexpr std::chrono::milliseconds stop_interval(20);
 
 }  // namespace
 
-Run_pool::Run_pool(int threads, std::uint64_t seed, Streams streams)
-    : seed(seed), streams(streams), next_ask(std::chrono::steady_clock::now() + stop_interval)
+Run_pool::Run_pool(int threads, std::uint64_t seed, Streams streams, Run_maker maker)
+    : seed(seed), streams(streams), maker(std::move(maker)), next_ask(std::chrono::steady_clock::now() + stop_interval)
 {
     if (threads < 0) threads = 0;
     workers.reserve(static_cast<std::size_t>(threads));
@@ -157,6 +157,16 @@ void Run_pool::Make_next(std::unique_lock<std::mutex>& lock)
 }
 
 void Run_pool::Make(const Q_params& params, std::uint64_t run_index, Run_outcome& outcome) const
+{
+    if (!maker) return Make_run(params, seed, streams, run_index, outcome);
+    try {
+        maker(params, run_index, outcome);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+}
+
+void Make_run(const Q_params& params, std::uint64_t seed, Streams streams, std::uint64_t run_index, Run_outcome& outcome)
 {
     try {
         Philox_generator philox(seed, run_index);

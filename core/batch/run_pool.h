@@ -27,6 +27,11 @@ struct Run_outcome {
     std::exception_ptr error;           // what ended it early, if anything
 };
 
+// One run as a pool makes it: on the Philox stream of (seed, run_index) or,
+// sequential, on the 15-bit generator seeded with seed. Errors go into
+// outcome.error.
+void Make_run(const Q_params& params, std::uint64_t seed, Streams streams, std::uint64_t run_index, Run_outcome& outcome);
+
 class Run_pool {
 public:
     // Starts threads worker threads. With none, Take makes every run on the
@@ -34,7 +39,8 @@ public:
     // stream of (seed, its run index); with sequential ones every run draws
     // from the 15-bit generator seeded with seed, as a single run of
     // tavrel-sim does.
-    Run_pool(int threads, std::uint64_t seed, Streams streams = Streams::independent);
+    // A maker given makes every run in the pool's place (threads must be 0).
+    Run_pool(int threads, std::uint64_t seed, Streams streams = Streams::independent, Run_maker maker = {});
     // Drops the runs not yet started and ends those in progress at their
     // next stop poll.
     ~Run_pool();
@@ -77,6 +83,7 @@ private:
 
     const std::uint64_t seed;
     const Streams streams;
+    const Run_maker maker;
     std::mutex mutex;
     std::condition_variable work_ready;  // a run was queued, or the pool is closing
     std::condition_variable run_done;    // the oldest run is done, and the threads are about to need more

@@ -1,5 +1,7 @@
 #include "random/philox_uniforms.h"
 
+#include "random/random123_platform.h"
+
 #include <Random123/philox.h>
 
 #if defined(__x86_64__) || defined(__i386__)

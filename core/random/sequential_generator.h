@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
-// Every value Uniform can give and its logarithm, by index m = 0 ... 32767,
-// computed once with the same operations a direct draw would use, so a lookup
-// is bit for bit the arithmetic. Only m = 1 ... 32766 are ever drawn.
+// Every value Uniform can give and its logarithm, by index m = 0 ... 32767:
+// m * (1/32767) formed in x87 extended precision, then rounded, and std::log of
+// that, as this generator has always drawn them. The table is fixed data
+// (uniform_table.inc), not computed at start: extended precision and the C
+// library's log differ between processors and libraries (WebAssembly's long
+// double has 113 bits), and with the data every build draws the same numbers.
+// Only m = 1 ... 32766 are ever drawn.
 struct Uniform_table {
-    Uniform_table();
     double value[32768];
     double log[32768];
 };

@@ -3,20 +3,10 @@
 #pragma once
 #include "engine/q_base.h"
 #include "base/errors.h"
+#include "settings/control_values.h"
 #include "settings/form_texts.h"
 
 #include <string>
-#include <variant>
-#include <vector>
-
-// A control's new state: an edit box's text, a check box's or radio button's
-// checked state, a radio group's index.
-using Control_value = std::variant<std::string, bool, int>;
-
-struct Control_setting {
-    std::string control;  // "Edit2", "CheckBox2", "RadioGroup2", ...
-    Control_value value;
-};
 
 // A failed check: the message the window would show.
 class Setting_refused : public Error {
@@ -28,10 +18,6 @@ public:
 struct Run_settings {
     Q_params params;
 };
-
-// A new window's form with the given controls set. Throws std::invalid_argument
-// for a control name that does not exist or a value of the wrong kind.
-Form_texts Form_with(const std::vector<Control_setting>& settings);
 
 // The single run's read-and-check path, as START! and tavrel-sim take it. Throws
 // Setting_refused with the window's message, Convert_error for a text that is

@@ -27,9 +27,11 @@ TEST(Random, UniformScaleIsOneOver32767AndBoundsAreExcluded)
     EXPECT_EQ(Uniform_value(1), static_cast<double>(1.0L / 32767.0L));
     EXPECT_EQ(Uniform_value(32766), static_cast<double>(32766 * (1.0L / 32767.0L)));
     EXPECT_LT(Uniform_value(32766), 1.0);
-    for (int m = 1; m <= 32766; ++m) {
+    // The table is data; here, on x86-64 with glibc, it is still the
+    // arithmetic it was made from, bit for bit, in every entry.
+    for (int m = 0; m <= 32767; ++m) {
         ASSERT_EQ(Uniform_value(m), static_cast<double>(m * (1.0L / 32767.0L))) << m;
-        ASSERT_EQ(Uniform_log(m), std::log(Uniform_value(m))) << m;  // the table is the arithmetic, bit for bit
+        ASSERT_EQ(Uniform_log(m), m > 0 ? std::log(Uniform_value(m)) : 0.0) << m;
     }
 }
 

@@ -1,0 +1,56 @@
+#include "draw_view.h"
+
+#include "base/stop_request.h"
+
+using emscripten::val;
+
+namespace {
+
+val Float64_copy(const std::vector<double>& values)
+{
+    val array = val::global("Float64Array").new_(values.size());
+    array.call<void>("set", val(emscripten::typed_memory_view(values.size(), values.data())));
+    return array;
+}
+
+}  // namespace
+
+// Labels and colour are not passed: a point's label is its count (the
+// web-api note says which), and every bar is blue.
+void Draw_view::Add_point(Q_series which, double x, double y, const std::string&)
+{
+    std::vector<double>& points = series[static_cast<int>(which)];
+    points.push_back(x);
+    points.push_back(y);
+}
+
+void Draw_view::Add_bar(double start, double end, double row, const std::string&, Q_colour)
+{
+    bars.push_back(start);
+    bars.push_back(end);
+    bars.push_back(row);
+}
+
+void Draw_view::Set_progress(int position)
+{
+    progress = position;
+    if (++events >= stop_poll_events) Flush();
+}
+
+void Draw_view::Show_results() { Flush(true); }
+
+void Draw_view::Flush(bool show_results)
+{
+    events = 0;
+    if (on_draw.isUndefined() || on_draw.isNull()) return;
+    val chunk = val::object();
+    chunk.set("series1", Float64_copy(series[0]));
+    chunk.set("series2", Float64_copy(series[1]));
+    chunk.set("series3", Float64_copy(series[2]));
+    chunk.set("bars", Float64_copy(bars));
+    chunk.set("progress", progress);
+    chunk.set("showResults", show_results);
+    for (std::vector<double>& points : series) points.clear();
+    bars.clear();
+    on_draw(chunk);
+}

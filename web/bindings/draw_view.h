@@ -1,0 +1,28 @@
+// A running model's drawing calls, gathered and handed to the page in
+// chunks: one JS call per few thousand events, not one per point.
+#pragma once
+#include "engine/q_view.h"
+
+#include <emscripten/val.h>
+
+#include <vector>
+
+class Draw_view : public Q_view {
+public:
+    explicit Draw_view(emscripten::val on_draw) : on_draw(std::move(on_draw)) {}
+
+    void Add_point(Q_series series, double x, double y, const std::string& label) override;
+    void Add_bar(double start, double end, double row, const std::string& label, Q_colour colour) override;
+    void Set_progress(int position) override;
+    void Show_results() override;
+
+    // Hands what was gathered to the page as a DrawChunk; show_results marks the last one.
+    void Flush(bool show_results = false);
+
+private:
+    emscripten::val on_draw;
+    std::vector<double> series[3];
+    std::vector<double> bars;
+    int progress = 0;
+    int events = 0;  // progress calls since the last flush: one per event
+};
