@@ -6,7 +6,7 @@
 set -euo pipefail
 sim="$(realpath "$1")"
 cd "$(dirname "$0")/.."
-scripts/wasm.sh >/dev/null
+scripts/web-core.sh >/dev/null
 cd web
 npm ci --no-audit --no-fund --prefer-offline >/dev/null
 npm run build >/dev/null
