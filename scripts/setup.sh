@@ -8,7 +8,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           clang libclang-rt-14-dev
           ccache
-          chromium)
+          chromium emscripten)
 # The page builds with node and npm: Debian's, unless a node from elsewhere is
 # installed, whose own npm serves (Debian's npm would conflict with it).
 if ! command -v node >/dev/null 2>&1; then
