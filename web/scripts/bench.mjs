@@ -46,9 +46,9 @@ async function pageRun(query, settings) {
   // A first run loads the Worker; the second is the one measured.
   const times = [];
   for (let i = 0; i <= repeats; ++i) {
+    const runs = Number(await page.evaluate(() => document.body.dataset.runs ?? 0));
     await page.locator('#Button1').click();
-    await page.locator('body[data-running="1"]').waitFor();
-    await page.locator('body[data-running="0"]').waitFor({ timeout: 0 });
+    await page.waitForFunction((before) => Number(document.body.dataset.runs ?? 0) > before, runs, { timeout: 0 });
     if (i > 0) times.push(Number(await page.evaluate(() => document.body.dataset.runMs)));
   }
   await page.close();

@@ -265,6 +265,7 @@ export class App {
       finished() {
         // How long the last run or batch took, for the benchmark.
         document.body.dataset.runMs = String(performance.now() - startedAt);
+        document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
         lock(false);
         app.progress.value = 0;
       },
