@@ -101,6 +101,8 @@ export class SummaryChart {
     const ctx = u.ctx;
     const ratio = devicePixelRatio;
     ctx.save();
+    // uPlot leaves its last series' dash and the axes' alignment behind.
+    ctx.setLineDash([]);
     ctx.beginPath();
     ctx.rect(u.bbox.left, u.bbox.top, u.bbox.width, u.bbox.height);
     ctx.clip();
@@ -125,7 +127,9 @@ export class SummaryChart {
     if (this.legend.length === 0) return;
     // Most measures grow along a sweep: the upper left corner is the emptiest.
     ctx.save();
-    ctx.font = `${11 * ratio}px "IPAGothic", sans-serif`;
+    ctx.setLineDash([]);
+    ctx.textAlign = 'left';
+    ctx.font = `${11 * ratio}px "IPAPGothic", sans-serif`;
     const line = 16 * ratio;
     const width = Math.max(...this.legend.map((entry) => ctx.measureText(entry.label).width)) + 44 * ratio;
     const left = u.bbox.left + 8 * ratio, top = u.bbox.top + 8 * ratio;
