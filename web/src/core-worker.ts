@@ -40,6 +40,7 @@ function handle(request: WorkerRequest): void {
               [copy.series1.buffer, copy.series2.buffer, copy.series3.buffer, copy.bars.buffer]);
         lastPost = performance.now();
       };
+      const started = performance.now();
       const result = tavrel.run(request.form, {
         streams: request.streams,
         ...(request.seed === null ? {} : { seed: request.seed }),
@@ -54,7 +55,7 @@ function handle(request: WorkerRequest): void {
       });
       // A run that ended early still shows what it drew.
       if (pending.series1.length + pending.bars.length + pending.series2.length + pending.series3.length > 0) post(0, false);
-      reply({ kind: 'run-done', result });
+      reply({ kind: 'run-done', result, ms: performance.now() - started });
       return;
     }
     case 'batch': {

@@ -52,6 +52,7 @@ export class Runner {
         this.view.draw(reply.chunk);
         this.view.progress(reply.chunk.progress);
       } else if (reply.kind === 'run-done') {
+        document.body.dataset.workerMs = String(reply.ms);
         this.end();
         this.view.runDone(reply.result);
       } else if (reply.kind === 'crashed') {

@@ -17,7 +17,7 @@ export type WorkerReply =
   | { kind: 'ready' }
   | { kind: 'crashed'; message: string }
   | { kind: 'draw'; chunk: DrawChunk }
-  | { kind: 'run-done'; result: RunResult }
+  | { kind: 'run-done'; result: RunResult; ms: number }  // ms: the run's time in the Worker
   | { kind: 'progress'; done: number; total: number }
   | { kind: 'part'; part: Uint8Array; last: boolean }
   | { kind: 'batch-done'; result: BatchResult };
