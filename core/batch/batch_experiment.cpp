@@ -6,6 +6,7 @@
 #include "base/number_read.h"
 #include "settings/settings_check.h"
 #include "base/stop_request.h"
+#include "engine/uniform_service.h"
 
 #include <cmath>
 #include <exception>
@@ -244,8 +245,8 @@ void Tmyexp::Combination()
     const int runs_model = model == 1 && k == 1 ? 0 : model;  // Erlang of order 1 is exponential
     // Min. below Max. is asked of every model, not only uniform service; rho is not tested.
     const bool valid = k >= 1 && r >= 1 && s >= 1 && N != 0 && min_rate < max_rate && T >= 1.0;
-    if (runs_model == 2) mu = Checked((max_rate + min_rate) * 0.5);
     if (!valid) return;
+    if (runs_model == 2) mu = Uniform_service_rate(min_rate, max_rate);
 
     arr_mean = Divide(1.0, lambda);
     srv_mean = Divide(1.0, mu);

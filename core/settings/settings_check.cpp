@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "base/errors.h"
 #include "base/number_read.h"
+#include "engine/uniform_service.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ Check_result Read_single_run(const Form_texts& form, Q_params& params)
             max_rate = rate(form.Edit4);  // the shorter time is the faster rate
             min_rate = rate(form.Edit7);
         }
-        mu = Checked((min_rate + max_rate) * 0.5);
+        mu = Uniform_service_rate(min_rate, max_rate);
         if (!(min_rate < max_rate)) return Failed("Min<Max にしてください", {"Edit4", "Edit7"});
         lambda = rate(form.Edit2);
     } else {

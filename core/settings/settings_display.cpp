@@ -3,6 +3,7 @@
 #include "base/checked_math.h"
 #include "base/number_read.h"
 #include "base/number_text.h"
+#include "engine/uniform_service.h"
 
 namespace {
 
@@ -96,7 +97,12 @@ void Update_rho(const Form_texts& form, Settings_display& out)
         const double slower = unit == 0 ? Read_double(form.Edit4) : Rate(form.Edit7, unit);
         const double faster = unit == 0 ? Read_double(form.Edit7) : Rate(form.Edit4, unit);
         if (!(slower < faster)) return out.Fail("Min<Max にしてください", {"Edit4", "Edit7"});
-        mu = Checked((slower + faster) * 0.5);
+        mu = Uniform_service_rate(slower, faster);
+        // The mean rate and the mean service time the run uses: the box in
+        // the unit of the fields, the label beside it its reciprocal.
+        const double mean_time = Divide(1.0, mu);
+        out.Set_text("Edit3", Number_text(unit == 0 ? mu : mean_time, uniform_format));
+        out.Set_text("Label11", Number_text(unit == 0 ? mean_time : mu, uniform_format));
     } else {
         mu = Rate(form.Edit3, unit);
     }

@@ -41,8 +41,10 @@ struct Settings_display {
 
 // The refresh behind Button2, the unit switch and the rate fields: r, k and s
 // checked in that order, the model names with the orders as numbers (E3/,
-// E2/s), then rho in Label7 and Panel1's colour. Stops at the first failed
-// check. Throws Convert_error for a text that is not a number and Calc_error
+// E2/s), then rho in Label7 and Panel1's colour. With uniform service mu is
+// the reciprocal of the mean service time; Edit3 shows it and Label11 its
+// reciprocal (the other way round in time entry), written before rho. Stops
+// at the first failed check. Throws Convert_error for a text that is not a number and Calc_error
 // for a division by zero (a 0 in time entry, mu = 0, s = 0 cannot reach it).
 void Update_rho(const Form_texts& form, Settings_display& out);
 

@@ -295,15 +295,42 @@ TEST_F(Batch, UniformServiceOverridesMu)
 {
     form.Edit35 = "1";
     form.RadioGroup1 = 1;
-    form.CheckBox7 = true;  // still swept, but every pass uses the mean of the two rates
+    // Still swept, but every pass runs at the reciprocal of the mean service
+    // time: 1 / ((1/0.35 + 1/0.15) / 2) = 0.21, not the mean rate 0.25.
+    form.CheckBox7 = true;
     form.Edit26 = "0.1", form.Edit27 = "0.3", form.Edit28 = "0.1";
     ASSERT_EQ(Run(), Batch_outcome::completed);
     const std::vector<Block> blocks = Blocks(File());
     ASSERT_EQ(blocks.size(), 3u);
     for (const Block& block : blocks) {
-        EXPECT_EQ(block.parameters, In_sjis({"s=4", "N=∞", "μ=0.25", "λ=0.8", "r=1", "k=2", "Min=0.15", "Max=0.35"}));
+        EXPECT_EQ(block.parameters, In_sjis({"s=4", "N=∞", "μ=0.21", "λ=0.8", "r=1", "k=2", "Min=0.15", "Max=0.35"}));
         EXPECT_EQ(block.labels[0], Sjis("系=M/GI/s(∞)"));
     }
+}
+
+TEST_F(Batch, UniformMuIsWorkedOutOnlyForACombinationThatRuns)
+{
+    // Rates this large overflow as a sum of rates but not as a mean time; an
+    // invalid combination (N 0) is skipped before mu, so nothing fails.
+    form.Edit35 = "1";
+    form.RadioGroup1 = 1;
+    form.Edit4 = "1e308", form.Edit7 = "1.5e308";
+    form.CheckBox11 = true;
+    form.Edit20 = "0", form.Edit21 = "0", form.Edit22 = "1";
+    ASSERT_EQ(Run(), Batch_outcome::completed);
+    EXPECT_TRUE(Blocks(File()).empty());
+
+    // Times so long that their mean overflows: the valid combination stops
+    // the batch at its mu, the invalid one before it did not.
+    form.RadioGroup2 = 1;
+    form.Edit21 = "1";
+    EXPECT_THROW(
+        try { Run(); } catch (const Calc_error& e) {
+            EXPECT_STREQ(e.what(), overflow_text);
+            throw;
+        },
+        Calc_error);
+    EXPECT_TRUE(Blocks(File()).empty());
 }
 
 TEST_F(Batch, TimeEntryHoldsRates)
@@ -317,7 +344,7 @@ TEST_F(Batch, TimeEntryHoldsRates)
     form.Edit7 = "6";
     ASSERT_EQ(Run(), Batch_outcome::completed);
     EXPECT_EQ(Blocks(File()).at(0).parameters,
-              In_sjis({"s=4", "N=∞", "μ=0.333333", "λ=3.33333", "r=1", "k=2", "Min=0.166667", "Max=0.5"}));
+              In_sjis({"s=4", "N=∞", "μ=0.25", "λ=3.33333", "r=1", "k=2", "Min=0.166667", "Max=0.5"}));
 
     // Swept, the Min. row governs the shortest time and so max_rate; the
     // Max. row's fixed value still gives min_rate.
@@ -326,7 +353,7 @@ TEST_F(Batch, TimeEntryHoldsRates)
     ASSERT_EQ(Run(), Batch_outcome::completed);
     EXPECT_EQ(Field(min_field), In_sjis({"Min=0.166667", "Min=0.166667"}));
     EXPECT_EQ(Field(max_field), In_sjis({"Max=0.5", "Max=0.25"}));
-    EXPECT_EQ(Field(mu_field), In_sjis({"μ=0.333333", "μ=0.208333"}));
+    EXPECT_EQ(Field(mu_field), In_sjis({"μ=0.25", "μ=0.2"}));  // mean times 4 and 5
 }
 
 TEST_F(Batch, RealRowCountCanPredictOnePassMore)

@@ -55,11 +55,6 @@ TEST(UpdateRho, ShowsRhoAndWarnsAboveOne)
         {"above 1 turns red", [](Form_texts& f) { f.Edit1 = "3"; }, "1.067", true},
         {"above 1 allowed by CheckBox1", [](Form_texts& f) { f.Edit1 = "3"; f.CheckBox1 = true; }, "1.067", false},
         {"time entry reads 0.80 as 1/lambda", [](Form_texts& f) { f.RadioGroup2 = 1; f.Edit3 = "4"; }, "1.250", true},
-        {"uniform in rates: mean of the bounds", [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit3 = "x"; },
-         "0.800", false},
-        {"uniform in times: mean of the rates, not of the times",
-         [](Form_texts& f) { f.RadioGroup2 = 1; f.RadioButton1 = false; f.RadioButton2 = true; f.Edit4 = "2"; f.Edit7 = "4"; f.Edit2 = "2"; f.Edit1 = "1"; },
-         "1.333", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -67,6 +62,44 @@ TEST(UpdateRho, ShowsRhoAndWarnsAboveOne)
         EXPECT_EQ(display.message, "");
         EXPECT_EQ(Text(display, "Label7"), c.rho);
         EXPECT_EQ(Flag(display, "Panel1", Kind::Warning), c.red);
+    }
+}
+
+// Uniform service runs at the reciprocal of the mean service time, never at
+// the mean of the two rates: rho, the box of mu and the label beside it all
+// follow that rate, written before rho.
+TEST(UpdateRho, UniformServiceUsesTheReciprocalOfTheMeanTime)
+{
+    struct Case {
+        const char* why;
+        std::function<void(Form_texts&)> change;
+        const char *edit3, *label11, *rho;
+        bool red;
+    };
+    const auto uniform = [](Form_texts& f) { f.RadioButton1 = false; f.RadioButton2 = true; f.Edit3 = "x"; };
+    const Case cases[] = {
+        {"rates 0.15 and 0.35: mu 0.21, not 0.25", uniform, "0.210", "4.760", "0.952", false},
+        {"times 2 and 4: mu 1/3, not 0.375; the box holds the mean time",
+         [&](Form_texts& f) { uniform(f); f.RadioGroup2 = 1; f.Edit4 = "2"; f.Edit7 = "4"; f.Edit2 = "2"; f.Edit1 = "1"; },
+         "3.000", "0.333", "1.500", true},
+        {"times 0.5 to 1.5, one arrival every 1.4: rho 1/1.4",
+         [&](Form_texts& f) { uniform(f); f.RadioGroup2 = 1; f.Edit4 = "0.5"; f.Edit7 = "1.5"; f.Edit2 = "1.4"; f.Edit1 = "1"; },
+         "1.000", "1.000", "0.714", false},
+        {"rates 0.5 and 1.5, lambda 0.9: overloaded (1.2), which the mean rate (0.9) hid",
+         [&](Form_texts& f) { uniform(f); f.Edit4 = "0.5"; f.Edit7 = "1.5"; f.Edit2 = "0.9"; f.Edit1 = "1"; },
+         "0.750", "1.330", "1.200", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Settings_display display = Display_of(Update_rho, c.change);
+        EXPECT_EQ(display.message, "");
+        EXPECT_EQ(Text(display, "Edit3"), c.edit3);
+        EXPECT_EQ(Text(display, "Label11"), c.label11);
+        EXPECT_EQ(Text(display, "Label7"), c.rho);
+        EXPECT_EQ(Flag(display, "Panel1", Kind::Warning), c.red);
+        std::vector<std::string> written;
+        for (const Control_write& write : display.writes) written.push_back(write.control);
+        EXPECT_EQ(written, (std::vector<std::string>{"Label25", "Label3", "Edit3", "Label11", "Label7", "Panel1"}));
     }
 }
 

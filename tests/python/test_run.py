@@ -12,9 +12,9 @@ SEQUENTIAL_CASES = [
     (["--seed", 7, "--lambda", 0.5, "--mu", 1, "--s", 1, "--k", 1, "--T", 10000],
      {"seed": 7, "arrival_rate": 0.5, "service_rate": 1, "servers": 1, "service_order": 1, "end_time": 10000}),
     (["--seed", 3, "--unit", "time", "--service", "uniform", "--min", 2, "--max", 6, "--lambda", 1.5, "--s", 2,
-      "--N", 5, "--T", 500],
+      "--N", 5, "--T", 500, "--allow-overload"],
      {"seed": 3, "unit": "time", "service": "uniform", "service_min": 2, "service_max": 6, "arrival_rate": 1.5,
-      "servers": 2, "capacity": 5, "end_time": 500}),
+      "servers": 2, "capacity": 5, "end_time": 500, "allow_overload": True}),
     (["--seed", 4294967295, "--r", 3, "--service", "constant", "--mu", 0.3, "--s", 3, "--T", 2000.5],
      {"seed": 2**32 - 1, "arrival_order": 3, "service": "constant", "service_rate": 0.3, "servers": 3,
       "end_time": 2000.5}),
@@ -58,6 +58,15 @@ def test_independent_runs_depend_on_the_seed_only():
     assert first["L_theory"] == pytest.approx(9.0)
 
 
+def test_uniform_service_rho_is_the_share_of_time_the_server_is_busy():
+    # Service times uniform on (0.5, 1.5), mean 1, one arrival every 1.4: rho is
+    # 1/1.4, as the measured busy share says, not the 0.5357 of the mean rate.
+    values = tavrel.run(seed=11, end_time=100000, unit="time", service="uniform", service_min=0.5, service_max=1.5,
+                        arrival_rate=1.4, servers=1)
+    assert values["rho"] == pytest.approx(1 / 1.4, rel=1e-12)
+    assert values["busy_percent_1"] == pytest.approx(100 / 1.4, abs=1)
+
+
 REFUSED = [
     # keywords, error, message: the window's own texts for what it checks
     ({"servers": 0}, ValueError, "1≦sにしてください"),
@@ -72,6 +81,9 @@ REFUSED = [
     ({"service": "uniform", "service_min": 0.35, "service_max": 0.15}, ValueError, "Min<Max にしてください"),
     ({"service": "uniform", "service_min": -1, "service_max": 0.15}, ValueError,
      "0<(Min.)<(Max.) にしてください！"),
+    # Rates 0.5 to 1.5 serve 0.75 customers a time (mean time 4/3), not 1: lambda 0.9 overloads.
+    ({"service": "uniform", "service_min": 0.5, "service_max": 1.5, "arrival_rate": 0.9, "servers": 1}, ValueError,
+     "ρ<1にしてください"),
     ({"warmup": 1000}, ValueError, "0≦ウォームアップ<Tにしてください"),
     ({"warmup": -1}, ValueError, "0≦ウォームアップ<Tにしてください"),
     ({"arrival_rate": float("nan")}, ValueError, "'nan' は数値ではありません"),

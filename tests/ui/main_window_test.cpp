@@ -90,6 +90,8 @@ private slots:
     void Unit_switch_reads_the_same_digits_as_times();
     void Uniform_choice_writes_the_mean_data();
     void Uniform_choice_writes_the_mean();
+    void Refresh_shows_the_uniform_service_rate_data();
+    void Refresh_shows_the_uniform_service_rate();
     void Capacity_switches_Edit8();
     void Single_run_checks_in_order_data();
     void Single_run_checks_in_order();
@@ -313,6 +315,53 @@ void TForm1_test::Uniform_choice_writes_the_mean()
     QVERIFY(Find<QLineEdit>(form, "Edit3")->isEnabled());
     QVERIFY(!Find<QLineEdit>(form, "Edit10")->isEnabled());
     QCOMPARE(Caption(form, "Label26"), QString("D/s"));
+    QVERIFY(messages.messages.empty() && messages.errors.empty());
+}
+
+void TForm1_test::Refresh_shows_the_uniform_service_rate_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<QString>("lambda");
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<QString>("mu_box");
+    QTest::addColumn<QString>("reciprocal");
+    QTest::addColumn<QString>("rho");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("rates 0.15 and 0.35: mu 0.21") << 0 << "0.15" << "0.35" << "0.80" << "4" << "0.210" << "4.760" << "0.952" << false;
+    QTest::newRow("times 2 and 4: mean time 3 in Edit3, mu 1/3 beside it")
+        << 1 << "2" << "4" << "2" << "1" << "3.000" << "0.333" << "1.500" << true;
+    QTest::newRow("rates 0.5 and 1.5 with lambda 0.9: overloaded under mu 0.75")
+        << 0 << "0.5" << "1.5" << "0.9" << "1" << "0.750" << "1.330" << "1.200" << true;
+}
+
+void TForm1_test::Refresh_shows_the_uniform_service_rate()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    QFETCH(QString, lambda);
+    QFETCH(QString, s);
+    QFETCH(QString, mu_box);
+    QFETCH(QString, reciprocal);
+    QFETCH(QString, rho);
+    QFETCH(bool, red);
+
+    Recording_sink messages;
+    TForm1 form(messages);
+    if (unit == 1) Find<Radio_group>(form, "RadioGroup2")->Buttons()[1]->click();
+    Find<QLineEdit>(form, "Edit4")->setText(min);
+    Find<QLineEdit>(form, "Edit7")->setText(max);
+    Find<QLineEdit>(form, "Edit2")->setText(lambda);
+    Find<QLineEdit>(form, "Edit1")->setText(s);
+    Choose_model(form, 2);
+    Find<QPushButton>(form, "Button2")->click();
+
+    QCOMPARE(Caption(form, "Edit3"), mu_box);
+    QCOMPARE(Caption(form, "Label11"), reciprocal);
+    QCOMPARE(Caption(form, "Label7"), rho);
+    QCOMPARE(Panel_colour(Find<QWidget>(form, "Panel1")), red ? colours::clRed : colours::clBtnFace);
     QVERIFY(messages.messages.empty() && messages.errors.empty());
 }
 
