@@ -81,10 +81,14 @@ private:
 
 // Whether standard error is a terminal. Under node the C library says yes
 // for every descriptor; node itself knows.
+#ifdef __EMSCRIPTEN__
+EM_JS(int, Node_stderr_is_terminal, (), { return require('tty').isatty(2) ? 1 : 0; });
+#endif
+
 bool Stderr_is_terminal()
 {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return require('tty').isatty($0) ? 1 : 0; }, STDERR_FILENO) != 0;
+    return Node_stderr_is_terminal() != 0;
 #else
     return isatty(STDERR_FILENO) != 0;
 #endif

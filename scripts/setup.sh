@@ -7,14 +7,18 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           libboost-math-dev librandom123-dev
           python3-dev pybind11-dev python3-pandas python3-distributed python3-pytest
           clang libclang-rt-14-dev
-          ccache
-          chromium emscripten)
-# The page builds with node and npm: Debian's, unless a node from elsewhere is
-# installed, whose own npm serves (Debian's npm would conflict with it).
+          ccache emscripten chromium)
+# node and npm for the browser edition: Debian's, unless a node from another
+# source is installed (such a node brings its own npm, and Debian's npm would
+# conflict with it).
 if ! command -v node >/dev/null 2>&1; then
   packages+=(nodejs npm)
 elif ! command -v npm >/dev/null 2>&1; then
-  packages+=(npm)
+  if dpkg-query -W -f='${Version}' nodejs 2>/dev/null | grep -q 'dfsg'; then
+    packages+=(npm)
+  else
+    echo "setup.sh: $(command -v node) has no npm beside it; install the npm of that node's source" >&2
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 # prints the file's path and serves the folder at http://127.0.0.1:8080 until stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/web-core.sh
+scripts/wasm.sh
 cd web
 npm ci --no-audit --no-fund --prefer-offline
 npm run build

@@ -7,16 +7,6 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-// Boost's default works a double's quantile out in long double: 80 bits on
-// x86, 113 bits in software on WebAssembly, and the last digit of an
-// interval then depends on the machine. In double throughout, it does not.
-using Double_only = boost::math::policies::policy<boost::math::policies::promote_float<false>,
-                                                  boost::math::policies::promote_double<false>>;
-
-}  // namespace
-
 void Replication_stats::Add(double value)
 {
     ++n;
@@ -37,7 +27,7 @@ std::optional<double> T_quantile(double confidence, long long degrees)
 {
     if (degrees < 1 || !(confidence > 0 && confidence < 1)) return std::nullopt;
     try {
-        const boost::math::students_t_distribution<double, Double_only> distribution(static_cast<double>(degrees));
+        const boost::math::students_t distribution(static_cast<double>(degrees));
         const double t = boost::math::quantile(boost::math::complement(distribution, (1 - confidence) / 2));
         if (!std::isfinite(t)) return std::nullopt;
         return t;

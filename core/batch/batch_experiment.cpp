@@ -185,8 +185,8 @@ void Tmyexp::Walk_and_write()
     if (streams.streams == Streams::sequential) return Walk(0);
     // One job is made on this thread, between the writes; more are as many
     // threads of the pool, while this one writes.
-    pool = std::make_unique<Run_pool>(streams.jobs == 1 || streams.maker ? 0 : streams.jobs, streams.seed,
-                                      Streams::independent, streams.maker);
+    pool = std::make_unique<Run_pool>(streams.jobs == 1 || maker ? 0 : streams.jobs, streams.seed,
+                                      Streams::independent, maker);
     try {
         Walk(0);
     } catch (const Run_stopped&) {

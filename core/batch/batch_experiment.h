@@ -81,6 +81,7 @@ public:
     bool Wants_trial(int trial) const;
 
     Summary_sink* summaries = nullptr;  // given: told of every combination's summary
+    Run_maker maker;  // given: makes the runs on independent streams, on this thread, in the pool's place
 
     std::unique_ptr<Q_base> q;  // the model of the trial now running
     int s = 0;                  // servers

@@ -27,6 +27,11 @@ struct Run_outcome {
     std::exception_ptr error;           // what ended it early, if anything
 };
 
+// Makes run run_index of params into outcome, instead of the run pool: the
+// browser edition hands a batch runs made by other Workers. A run's errors
+// go into outcome.error, as the pool's own runs do.
+using Run_maker = std::function<void(const Q_params& params, std::uint64_t run_index, Run_outcome& outcome)>;
+
 // One run as a pool makes it: on the Philox stream of (seed, run_index) or,
 // sequential, on the 15-bit generator seeded with seed. Errors go into
 // outcome.error.

@@ -1,15 +1,6 @@
 // How the runs of a batch or of a single run draw their random numbers.
 #pragma once
 #include <cstdint>
-#include <functional>
-
-struct Q_params;
-struct Run_outcome;
-
-// Makes run run_index of params into outcome, instead of the run pool: the
-// browser edition hands a batch runs made by other Workers. A run's errors
-// go into outcome.error, as the pool's own runs do.
-using Run_maker = std::function<void(const Q_params& params, std::uint64_t run_index, Run_outcome& outcome)>;
 
 enum class Streams {
     sequential,   // the one process-wide generator: each run continues the sequence of the run before
@@ -20,7 +11,6 @@ struct Stream_settings {
     Streams streams = Streams::sequential;
     std::uint64_t seed = 0;  // the Philox key (independent streams)
     int jobs = 1;            // threads a batch's runs are made on (independent streams)
-    Run_maker maker;         // given (with jobs 1): who makes the runs on independent streams
 };
 
 // The index of a batch's run: its combination's place among all combinations

@@ -13,6 +13,7 @@
 #include "batch_parts.h"
 #include "controls.h"
 #include "draw_view.h"
+#include "engine/line_cap.h"
 #include "js_values.h"
 #include "random/philox_generator.h"
 #include "random/random.h"
@@ -265,6 +266,8 @@ val Run(const val& controls_given, const val& options)
     Kept_messages messages;
     Result_table table;
     val failure = val::null();
+    const val line_cap = Option(options, "lineCapMiB");
+    if (Given(line_cap)) Set_line_cap_bytes(static_cast<std::size_t>(line_cap.as<double>()) << 20);
     try {
         Stop_question stop(Option(options, "shouldStop"));
         Q_params params{};
@@ -292,6 +295,7 @@ val Run(const val& controls_given, const val& options)
     } catch (...) {
         failure = Current_failure(&form);
     }
+    if (Given(line_cap)) Set_line_cap_bytes(0);  // back to the default
     val result = val::object();
     result.set("ok", failure.isNull());
     result.set("failure", failure);
@@ -329,7 +333,7 @@ const char* Outcome_name(Batch_outcome outcome)
     return "error";
 }
 
-val Batch(const Form_texts& form, const Stream_settings& streams, const val& options)
+val Batch(const Form_texts& form, const Stream_settings& streams, const val& options, Run_maker maker = {})
 {
     Enter_batch_folder();
     Kept_messages messages;
@@ -350,6 +354,7 @@ val Batch(const Form_texts& form, const Stream_settings& streams, const val& opt
             throw Fatal_error(tmyexp_memory_error_text);
         }
         experiment->summaries = &summaries;
+        experiment->maker = std::move(maker);
         try {
             const Batch_outcome ended = experiment->Run();
             outcome = Outcome_name(ended);
@@ -413,7 +418,7 @@ val Make_batch_runs(const val& controls_given, const val& options)
     Stream_settings streams;
     streams.streams = Streams::independent;
     streams.seed = seed;
-    streams.maker = [&](const Q_params& params, std::uint64_t run_index, Run_outcome&) {
+    const Run_maker maker = [&](const Q_params& params, std::uint64_t run_index, Run_outcome&) {
         if (run_index % workers != worker) return;
         Run_outcome outcome;
         Make_run(params, seed, Streams::independent, run_index, outcome);
@@ -431,6 +436,7 @@ val Make_batch_runs(const val& controls_given, const val& options)
     try {
         Stop_question stop(Option(options, "shouldStop"));
         Tmyexp experiment(form, table, messages, progress, streams);
+        experiment.maker = maker;
         experiment.Run();
     } catch (...) {
         // The assembler meets the same refusal or error in its own walk.
@@ -457,7 +463,7 @@ val Assemble_batch(const val& controls_given, const val& options)
     streams.streams = Streams::independent;
     streams.seed = Seed_of(Option(options, "seed"));
     const std::uint64_t seed = streams.seed;
-    streams.maker = [&](const Q_params& params, std::uint64_t run_index, Run_outcome& outcome) {
+    const Run_maker maker = [&](const Q_params& params, std::uint64_t run_index, Run_outcome& outcome) {
         const auto found = runs.find(run_index);
         if (found != runs.end()) {
             outcome = std::move(found->second);
@@ -468,7 +474,7 @@ val Assemble_batch(const val& controls_given, const val& options)
             throw Run_stopped();
         }
     };
-    return Batch(form, streams, options);
+    return Batch(form, streams, options, maker);
 }
 
 // ---------------------------------------------------------------- analysis

@@ -75,6 +75,7 @@ export interface RunOptions {
   draw?: boolean;          // report drawing calls through onDraw (default false)
   onDraw?: (chunk: DrawChunk) => void;
   shouldStop?: () => boolean;  // asked every 4096 events; true stops the run (failure kind 'stopped')
+  lineCapMiB?: number;         // the waiting line's memory cap (tavrel-sim's TAVREL_MAX_LINE_MB), default 1024
 }
 export interface RunResult {
   ok: boolean;
