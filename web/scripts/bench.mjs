@@ -1,0 +1,75 @@
+// The page's figures, as ratios measured in one sitting (no test depends on them):
+//  1. the single file opened from disk until it takes input (milliseconds, headless);
+//  2. a run of T = 10^5 drawn live against the same run undrawn, in the page;
+//  3. the long run (M/M/1, rho = 0.9, T = 10^7) in the page against native tavrel-sim.
+// Usage: node scripts/bench.mjs /path/to/native/tavrel-sim  (after npm run build)
+import { chromium } from '@playwright/test';
+import { spawnSync } from 'node:child_process';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const sim = process.argv[2];
+if (!sim) throw new Error('usage: node scripts/bench.mjs TAVREL_SIM');
+const here = dirname(fileURLToPath(import.meta.url));
+const single = pathToFileURL(resolve(here, '../dist-single/tavrel.html')).href;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const repeats = Number(process.env.REPEATS ?? 5);
+
+// Fills a box, bringing its page to the front first.
+async function fill(page, id, text) {
+  const sheet = await page.locator(`#${id}`).evaluate((box) => box.closest('.sheet')?.id ?? '');
+  if (sheet) await page.locator(`#Tab${sheet.replace('TabSheet', '')}`).click();
+  await page.locator(`#${id}`).fill(text);
+}
+
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium' });
+
+async function open(query) {
+  const page = await browser.newPage();
+  await page.goto(`${single}?lang=ja${query}`);
+  await page.locator('body[data-ready="1"]').waitFor();
+  return page;
+}
+
+// Milliseconds from the start of navigation until the page took input.
+const ready = [];
+for (let i = 0; i < repeats; ++i) {
+  const page = await open('');
+  ready.push(Number(await page.evaluate(() => document.body.dataset.readyMs)));
+  await page.close();
+}
+
+async function pageRun(query, settings) {
+  const page = await open(query);
+  for (const [id, text] of Object.entries(settings)) await fill(page, id, text);
+  await page.locator('#Tab1').click();
+  // A first run loads the Worker; the second is the one measured.
+  const times = [];
+  for (let i = 0; i <= repeats; ++i) {
+    const runs = Number(await page.evaluate(() => document.body.dataset.runs ?? 0));
+    await page.locator('#Button1').click();
+    await page.waitForFunction((before) => Number(document.body.dataset.runs ?? 0) > before, runs, { timeout: 0 });
+    if (i > 0) times.push(Number(await page.evaluate(() => document.body.dataset.runMs)));
+  }
+  await page.close();
+  return median(times);
+}
+
+const short = { Seed: '1', Edit6: '100000' };
+const drawn = await pageRun('', short);
+const undrawn = await pageRun('&draw=0', short);
+
+const long = { Seed: '1', Edit2: '0.9', Edit9: '1', Edit10: '1', Edit3: '1', Edit1: '1', Edit6: '10000000' };
+const inPage = await pageRun('&draw=0', long);
+const native = [];
+for (let i = 0; i < repeats; ++i) {
+  const start = performance.now();
+  const done = spawnSync(sim, ['--seed', '1', '--lambda', '0.9', '--r', '1', '--k', '1', '--mu', '1', '--s', '1', '--T', '10000000']);
+  if (done.status !== 0) throw new Error(String(done.stderr));
+  native.push(performance.now() - start);
+}
+await browser.close();
+
+console.log(`single file ready for input: ${median(ready).toFixed(0)} ms (median of ${repeats})`);
+console.log(`T = 10^5 drawn live / undrawn: ${drawn.toFixed(0)} ms / ${undrawn.toFixed(0)} ms = ${(drawn / undrawn).toFixed(2)}x`);
+console.log(`long run, page / native: ${inPage.toFixed(0)} ms / ${median(native).toFixed(0)} ms = ${(inPage / median(native)).toFixed(2)}x`);

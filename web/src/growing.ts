@@ -1,0 +1,26 @@
+// A list of numbers that grows by whole chunks, kept in one typed array
+// (doubled when full) so that a long run's points cost no boxing.
+export class Growing {
+  private values = new Float64Array(1024);
+  length = 0;
+
+  push(chunk: ArrayLike<number>): void {
+    if (this.length + chunk.length > this.values.length) {
+      let size = this.values.length;
+      while (size < this.length + chunk.length) size *= 2;
+      const larger = new Float64Array(size);
+      larger.set(this.values.subarray(0, this.length));
+      this.values = larger;
+    }
+    this.values.set(chunk, this.length);
+    this.length += chunk.length;
+  }
+
+  clear(): void {
+    this.length = 0;
+  }
+
+  view(): Float64Array {
+    return this.values.subarray(0, this.length);
+  }
+}

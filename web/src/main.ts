@@ -1,0 +1,21 @@
+// Starts the page: the core first; a browser that cannot load it gets one
+// sentence in both languages instead of an empty page.
+import 'uplot/dist/uPlot.min.css';
+import './style.css';
+import { App } from './app';
+import { loadCore } from './core-host';
+
+const root = document.getElementById('app')!;
+loadCore().then(
+  (core) => {
+    document.getElementById('loading')?.remove();
+    new App(core, root);
+  },
+  (error: unknown) => {
+    console.error(error);
+    const failed = document.getElementById('load-failed')!;
+    failed.hidden = false;
+    document.getElementById('loading')?.remove();
+    document.body.dataset.ready = 'failed';
+  },
+);

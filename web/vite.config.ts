@@ -1,0 +1,75 @@
+// Two builds of one page: a static folder (dist/) whose wasm is fetched beside
+// the scripts, and with TAVREL_SINGLE=1 one self-contained tavrel.html
+// (dist-single/) whose scripts, styles, workers and wasm are all inlined, so it
+// opens from disk with no network.
+import { defineConfig, type Plugin } from 'vite';
+import { viteSingleFile } from 'vite-plugin-singlefile';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+
+const single = process.env.TAVREL_SINGLE === '1';
+// The core's build folder: build-web/web of this worktree unless told otherwise.
+const coreDir = resolve(process.env.TAVREL_CORE_DIR ?? resolve(__dirname, '../build-web/web'));
+
+// `virtual:tavrel-wasm` gives the core's wasm bytes: inlined as base64 in the
+// single file, fetched from an emitted asset in the folder.
+function wasmSource(): Plugin {
+  const id = 'virtual:tavrel-wasm';
+  return {
+    name: 'tavrel-wasm',
+    resolveId: (source) => (source === id ? '\0' + id : null),
+    load(loaded) {
+      if (loaded !== '\0' + id) return null;
+      const bytes = readFileSync(resolve(coreDir, 'tavrel-core.wasm'));
+      if (single) {
+        return `const text = ${JSON.stringify(bytes.toString('base64'))};
+export async function wasmBytes() {
+  const raw = atob(text);
+  const bytes = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+  return bytes.buffer;
+}`;
+      }
+      const ref = this.emitFile({ type: 'asset', name: 'tavrel-core.wasm', source: bytes });
+      return `export async function wasmBytes() {
+  const answer = await fetch(import.meta.ROLLUP_FILE_URL_${ref});
+  if (!answer.ok) throw new Error('tavrel-core.wasm: ' + answer.status);
+  return answer.arrayBuffer();
+}`;
+    },
+  };
+}
+
+// The core's loader names its wasm beside itself; the page always hands it the
+// bytes (wasmBinary), so that address is never fetched, and the bundler must
+// not copy or inline the wasm a second time for it.
+function coreWasmUnreferenced(): Plugin {
+  return {
+    name: 'tavrel-core-wasm-unreferenced',
+    transform(code, id) {
+      if (!id.endsWith('tavrel-core.mjs')) return null;
+      return { code: code.replace(/new URL\((["'])tavrel-core\.wasm\1,\s*import\.meta\.url\)/g, '"tavrel-core.wasm"'), map: null };
+    },
+  };
+}
+
+export default defineConfig({
+  base: './',
+  resolve: {
+    alias: {
+      'tavrel-core': resolve(coreDir, 'tavrel-core.mjs'),
+      'tavrel-texts-en': resolve(coreDir, 'tavrel-texts-en.json'),
+    },
+  },
+  plugins: [wasmSource(), coreWasmUnreferenced(), ...(single ? [viteSingleFile()] : [])],
+  // Classic workers: a module worker from a blob URL is refused on a page opened from disk.
+  worker: { format: 'iife', plugins: () => [coreWasmUnreferenced()] },
+  build: {
+    outDir: single ? 'dist-single' : 'dist',
+    emptyOutDir: true,
+    target: 'es2020',
+    chunkSizeWarningLimit: 4096,
+    assetsInlineLimit: 0,
+  },
+  server: { fs: { allow: [resolve(__dirname, '..'), coreDir] } },
+});
