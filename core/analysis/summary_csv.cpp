@@ -13,9 +13,7 @@ std::string Parameter_number(double value)
     if (value == 0) value = 0;
     const auto single = static_cast<float>(value);
     if (static_cast<double>(single) != value) return Csv_number(value);
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, single).ptr;
-    return std::string(digits, end);
+    return Shortest_float_text(single);
 }
 
 std::string Csv_field(const std::string& text)

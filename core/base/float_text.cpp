@@ -37,7 +37,17 @@ double Read_c(const std::string& text)
     return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
-double Value_of(const Decimal& d) { return Read_c("0." + d.digits + "e" + std::to_string(d.exponent)); }
+float Read_c_float(const std::string& text)
+{
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtof_l(text.c_str(), nullptr, c_locale);
+}
+
+std::string Scientific(const Decimal& d) { return "0." + d.digits + "e" + std::to_string(d.exponent); }
+
+// Whether the decimal reads back as a, in a's own precision.
+bool Reads_back(const Decimal& d, double a) { return Read_c(Scientific(d)) == a; }
+bool Reads_back(const Decimal& d, float a) { return Read_c_float(Scientific(d)) == a; }
 
 // The neighbour one unit in the last place up (+1) or down (-1); empty when
 // going down would leave the digit count.
@@ -73,17 +83,20 @@ Decimal Neighbour(Decimal d, int direction)
 // The correctly rounded n digits are the closest n-digit decimal; when they
 // do not read back, a neighbour on the wider side of a's rounding interval
 // (at a power of two) still may.
-Decimal Shortest(double a)
+// 17 digits always read back as a double, 9 as a float.
+template <typename Real>
+Decimal Shortest(Real a)
 {
-    for (int n = 1; n < 17; ++n) {
+    const int enough = sizeof(Real) == sizeof(float) ? 9 : 17;
+    for (int n = 1; n < enough; ++n) {
         const Decimal rounded = Rounded(a, n);
-        if (Value_of(rounded) == a) return rounded;
+        if (Reads_back(rounded, a)) return rounded;
         for (const int direction : {1, -1}) {
             const Decimal other = Neighbour(rounded, direction);
-            if (!other.digits.empty() && Value_of(other) == a) return other;
+            if (!other.digits.empty() && Reads_back(other, a)) return other;
         }
     }
-    return Rounded(a, 17);
+    return Rounded(a, enough);
 }
 
 std::string Exponent_part(int e)
@@ -108,9 +121,8 @@ std::string Exponent_form(const std::string& digits, int exponent)
     return text + Exponent_part(exponent - 1);
 }
 
-}  // namespace
-
-std::string Shortest_text(double value)
+template <typename Real>
+std::string Shortest_text_of(Real value)
 {
     const std::string sign = std::signbit(value) ? "-" : "";
     if (value == 0) return sign + "0";
@@ -121,12 +133,18 @@ std::string Shortest_text(double value)
     std::string fixed = Fixed_form(d.digits, d.exponent);
     if (d.exponent > static_cast<int>(d.digits.size())) {
         char text[400];
-        std::snprintf(text, sizeof text, "%.0f", std::fabs(value));
+        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(std::fabs(value)));
         fixed = text;
     }
     const std::string exponent = Exponent_form(d.digits, d.exponent);
     return sign + (exponent.size() < fixed.size() ? exponent : fixed);
 }
+
+}  // namespace
+
+std::string Shortest_text(double value) { return Shortest_text_of(value); }
+
+std::string Shortest_float_text(float value) { return Shortest_text_of(value); }
 
 std::string Printf_g_text(double value, int precision)
 {

@@ -13,6 +13,10 @@
 // value must be finite.
 std::string Shortest_text(double value);
 
+// The same for a single-precision value: the shortest text that reads back as
+// the same float, as std::to_chars(float) writes it. value must be finite.
+std::string Shortest_float_text(float value);
+
 // printf's %.*g (precision >= 1) in the C locale, whatever locale the process runs in.
 std::string Printf_g_text(double value, int precision);
 

@@ -55,6 +55,26 @@ TEST(FloatText, ShortestAndGeneralAsCharconvOnEdgesAndRandomDoubles)
     }
 }
 
+TEST(FloatText, ShortestSinglePrecisionAsCharconvOnEdgesAndRandomFloats)
+{
+    // A batch's sweep rows hold floats; the summary writes them as to_chars(float) does.
+    std::vector<float> values = {0.0f, -0.0f, 0.1f, 0.2f, 0.3f, 1.0f / 3, 100, 1e7f, 1e8f, 16777217.0f, 1e-5f, 1e-45f,
+                                 1.17549435e-38f, 3.40282347e38f, 0.15f, 0.35f};
+    for (int e = -149; e <= 127; e += 3) values.push_back(std::ldexp(1.0f, e));
+    std::mt19937 bits(4321);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint32_t word = bits();
+        float value;
+        std::memcpy(&value, &word, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (const float value : values) {
+        char text[64];
+        const std::string expected(text, std::to_chars(text, text + sizeof text, value).ptr);
+        ASSERT_EQ(Shortest_float_text(value), expected) << value;
+    }
+}
+
 TEST(FloatText, ReadsWhatFromCharsReadsWhole)
 {
     struct Case {

@@ -246,8 +246,8 @@ TEST(SummaryCsv, NumbersFieldsAndRows)
     c.N = -1;
     c.model = 0;
     c.reached = false;
-    c.rows.push_back({"L", Summarize(std::vector<double>{1.5}, 0.95), 1.0});
-    c.rows.push_back({"L_max", Summarize(std::vector<double>{4}, 0.95), std::nullopt});
+    c.rows.push_back({"L", Summarize(std::vector<double>{1.5}, 0.95), 1.0, std::nullopt});
+    c.rows.push_back({"L_max", Summarize(std::vector<double>{4}, 0.95), std::nullopt, std::nullopt});
     EXPECT_EQ(Summary_csv({c}, false),
               "combination,r,lambda,k,mu,min,max,s,N,service,measure,n,mean,sd,ci_low,ci_high,theory\n"
               "2,1,0.5,1,1,,,1,,exponential,L,1,1.5,,,,1\n"
