@@ -46,13 +46,16 @@ This package holds the window (tavrel) and the headless runner (tavrel-sim).")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-tavrel)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-# The extension module is built for this interpreter's version alone.
-string(REPLACE "." ";" python_version "${TAVREL_PYTHON_VERSION}")
-list(GET python_version 0 python_major)
-list(GET python_version 1 python_minor)
-math(EXPR python_next_minor "${python_minor} + 1")
-set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-    "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${python_next_minor}), python3-numpy, python3-pandas")
+# The extension module is built for this interpreter's version alone (a
+# build without the Python package packs no python3-tavrel).
+if(TAVREL_PYTHON)
+  string(REPLACE "." ";" python_version "${TAVREL_PYTHON_VERSION}")
+  list(GET python_version 0 python_major)
+  list(GET python_version 1 python_minor)
+  math(EXPR python_next_minor "${python_minor} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${python_next_minor}), python3-numpy, python3-pandas")
+endif()
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed")
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
 "queueing simulator for teaching - Python package
