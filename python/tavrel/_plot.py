@@ -52,7 +52,8 @@ def plot(summary: pandas.DataFrame, measure: str = "L", x: str = "arrival_rate",
     """
     if not isinstance(summary, pandas.DataFrame) or "measure" not in summary.columns:
         raise TypeError(f"plot takes the DataFrame of tavrel.summarize, not {type(summary).__name__}")
-    parameters = [c for c in summary.columns if c in _settings.KEYWORDS]
+    # "theory" is a keyword of the runs and the name of the summary's theory column: here it is the column.
+    parameters = [c for c in summary.columns if c in _settings.KEYWORDS and c != "theory"]
     if x not in parameters:
         raise ValueError(f"x must be a parameter column of the summary ({', '.join(parameters)}), got {x!r}")
     rows = summary[summary["measure"] == measure]

@@ -9,12 +9,14 @@ from . import _messages, _settings, _tavrel
 Service = Literal["erlang", "exponential", "uniform", "constant"]
 Unit = Literal["rate", "time"]
 Generator = Literal["independent", "sequential"]
+# "extended": a theory value for every queue, with its method; "textbook": the textbook cases only.
+Theory = Literal["textbook", "extended"]
 
 
 def run(*, arrival_rate: float = 0.80, service_rate: float = 0.25, servers: int = 4, end_time: float = 1000,
         capacity: Optional[int] = None, arrival_order: int = 1, service_order: int = 2, service: Service = "erlang",
         service_min: float = 0.15, service_max: float = 0.35, unit: Unit = "rate", allow_overload: bool = False,
-        warmup: float = 0, seed: Optional[int] = None,
+        warmup: float = 0, theory: Theory = "extended", seed: Optional[int] = None,
         generator: Generator = "independent") -> dict[str, float | int | None]:
     """One run with the given settings (see help(tavrel)); a dict of the
     measured values and, as <measure>_theory, the theory values, keyed by the

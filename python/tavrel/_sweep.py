@@ -10,7 +10,7 @@ import numpy
 import pandas
 
 from . import _grid, _messages, _settings, _tavrel
-from ._run import Service, Unit
+from ._run import Service, Theory, Unit
 
 MOST_WORKERS = 4096
 # Bytes a row of the frame takes per column, and the engine's own values of a
@@ -73,7 +73,7 @@ def sweep(grid: Mapping[str, Iterable[Any]], *, trials: int = 10, seed: Optional
           arrival_rate: float = 0.80, service_rate: float = 0.25, servers: int = 4, end_time: float = 1000,
           capacity: Optional[int] = None, arrival_order: int = 1, service_order: int = 2, service: Service = "erlang",
           service_min: float = 0.15, service_max: float = 0.35, unit: Unit = "rate", allow_overload: bool = False,
-          warmup: float = 0, generator: str = "independent") -> pandas.DataFrame:
+          warmup: float = 0, theory: Theory = "extended", generator: str = "independent") -> pandas.DataFrame:
     """Runs every combination of the grid's values trials times and returns a
     pandas DataFrame with one row per run, in the order of the combinations
     (the grid's first parameter outermost) and trials.

@@ -96,7 +96,7 @@ def test_the_summary_is_plain_numpy_columns_that_pandas_plots():
     matplotlib.use("Agg")
     summary = tavrel.summarize(tavrel.sweep({"arrival_rate": [0.3, 0.5]}, trials=3, seed=1, **WITHOUT_RATE))
     assert {c: str(summary[c].dtype) for c in summary.columns if summary[c].dtype not in (numpy.int64, numpy.float64)} \
-        == {"measure": "object"}
+        == {"measure": "object", "theory_method": "string"}
     L = summary[summary["measure"] == "L"]
     L.plot(x="arrival_rate", y="mean", yerr=L["mean"] - L["ci_low"])
     assert summary[["mean", "sd", "ci_low", "ci_high", "theory"]].to_numpy(float).dtype == numpy.float64

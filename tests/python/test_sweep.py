@@ -38,7 +38,7 @@ def test_frame_has_one_row_per_run_in_grid_order_with_typed_columns():
     assert frame["arrival_rate"][::8].tolist() == pytest.approx([0.3, 0.5, 0.7])
     assert frame["combination"].dtype == numpy.int64 and frame["trial"].dtype == numpy.int64
     assert frame["arrivals"].dtype == numpy.int64 and frame["capacity"].dtype == numpy.float64
-    values = list(frame.columns[5:])
+    values = [c for c in frame.columns[5:] if not c.endswith("_theory_method")]
     assert values == ["rho", "P0_percent", "PB_percent", "all_busy_percent", "busy_percent_1", "Lq", "Lq_max", "L",
                       "L_max", "Wq", "Wq_max", "W", "W_max"] + \
         [f"{m}_theory" for m in ("P0_percent", "PB_percent", "all_busy_percent", "Lq", "L", "Wq", "W")]
