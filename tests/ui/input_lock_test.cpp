@@ -70,11 +70,12 @@ void Input_lock_test::Input_during_a_click_is_dropped_data()
     QTest::addColumn<bool>("batch");
     QTest::addColumn<QString>("end_time");
     // In front afterwards: the settings page, whose tab was clicked during the
-    // run (the page tabs stay live), unless a batch (here stopped by Escape)
-    // brought its summary at its end, or a refusal the box it refused.
+    // run (the page tabs stay live), or a refusal the box it refused. The
+    // batch is stopped by Escape inside its first run, before any combination
+    // is summarised, so it brings no summary page.
     QTest::addColumn<int>("page");
     QTest::newRow("single run") << false << "1000" << 0;
-    QTest::newRow("batch") << true << "1000" << 3;
+    QTest::newRow("batch") << true << "1000" << 0;
     QTest::newRow("single run refused by a check") << false << "0.5" << 0;  // the end time box is shown
 }
 
