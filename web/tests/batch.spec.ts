@@ -50,7 +50,9 @@ for (const lang of languages) {
 
     test('Stop: the lines made so far, a beginning of the whole file', async ({ page }) => {
       await openPage(page, lang);
-      await lambdaSweep(page, 'sequential', '5', '40');
+      // 10 000 runs: far more than can end between the first progress and the
+      // click, however slow the machine, so Stop always finds the batch going.
+      await lambdaSweep(page, 'sequential', '5', '2000');
       await setText(page, 'Edit6', '20000');
       await page.locator('#Button1').click();
       await expect(page.locator('#ProgressBar1')).not.toHaveJSProperty('value', 0);
@@ -61,7 +63,7 @@ for (const lang of languages) {
       expect(message).toBe(batchStopped(lang, runs));
       expect(runs).toBeGreaterThan(0);
       const made = await downloads(page);
-      const native = nativeBatch([...sweepArgs('sequential', '5', '40'), '--T', '20000']);
+      const native = nativeBatch([...sweepArgs('sequential', '5', '2000'), '--T', '20000']);
       expect(made.file.length).toBeGreaterThan(0);
       expect(made.file.length).toBeLessThan(native.file.length);
       expect(native.file.subarray(0, made.file.length).equals(made.file)).toBe(true);
