@@ -9,7 +9,7 @@ const patience = Number(process.env.TAVREL_TEST_PATIENCE_MS ?? 10 * 60_000);
 
 export default defineConfig({
   testDir: 'tests',
-  testMatch: '*.spec.ts',
+  testMatch: '*.test.ts',
   workers: 1,
   fullyParallel: false,
   retries: 0,
