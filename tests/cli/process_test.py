@@ -106,6 +106,7 @@ class Interrupt(unittest.TestCase):
                 out, err = child.communicate(timeout=30)
                 self.assertEqual((child.returncode, out, err), (130, b"", message))
 
+    @unittest.skipIf(os.environ.get("TAVREL_TSAN"), "ThreadSanitizer delivers no signal to a thread blocked in a write")
     def test_second_signal_of_either_kind_ends_the_process(self):
         # A table of 40 000 servers written to a pipe nobody reads: the write
         # blocks, the stop request of a SIGINT cannot be seen, and a SIGTERM
