@@ -43,7 +43,7 @@ test('a wasm that cannot be loaded: one clear sentence', async ({ page }) => {
 
 test('a single file whose inlined wasm is damaged: the same sentence', async ({ page }) => {
   const html = readFileSync(singleFile(), 'utf8');
-  const element = /(<script type="application\/gzip;base64" id="tavrel-wasm">)[^<]*(<\/script>)/;
+  const element = /(<script type="application\/x-xz;base64" id="tavrel-wasm">)[^<]*(<\/script>)/;
   expect(html).toMatch(element);
   const folder = mkdtempSync(join(tmpdir(), 'tavrel-web-'));
   const damaged = join(folder, 'tavrel.html');
