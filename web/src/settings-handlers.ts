@@ -69,8 +69,10 @@ export function applyDisplay(display: Display, showPage: (element: HTMLElement) 
   if (display.failure) void showFailure(display.failure, showPage);
 }
 
+// allPages: builds the pages not built yet; the core reads every control and a
+// handler may write to the batch page's captions.
 export function connectSettings(link: CoreLink, rows: ControlRow[], showPage: (element: HTMLElement) => void,
-                                busy: () => boolean): void {
+                                busy: () => boolean, allPages: () => void): void {
   // The leaving queued last while the core loads, with its box's text then:
   // that box left again with the same text, nothing queued since, would only
   // be judged twice (and refused twice); the desktop judges it once.
@@ -85,6 +87,7 @@ export function connectSettings(link: CoreLink, rows: ControlRow[], showPage: (e
       if (lastQueued === leaving) lastQueued = null;
       if (box) judging.set(box.id, judging.get(box.id)! - 1);
       if (busy()) return;
+      allPages();
       const display = core.display(handler, readForm(rows));
       // Accepted: what a later refusal of this box puts back.
       if (box && !display.failure) before.set(box.id, box.value);
