@@ -25,9 +25,8 @@ std::size_t First_at_least(const std::vector<double>& values, double x)
     return static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), x) - values.begin());
 }
 
-void Edge_bars::Add(double key, double top)
+void Edge_bars::Add_other(double key, double top)
 {
-    if (key == last.first && top == last.second) return;
     last = {key, top};
     const auto found = index.find(key);
     if (found == index.end()) {
@@ -46,17 +45,6 @@ std::vector<double> Edge_bars::Pairs() const
     pairs.reserve(2 * tops.size());
     for (const auto& [key, top] : tops) pairs.insert(pairs.end(), {key, top});
     return pairs;
-}
-
-// A point equal to the one before it (an event that left the line as it was)
-// draws nothing new and is not kept.
-void Run_picture::Add_line(double x, double y)
-{
-    if (!xs.empty() && xs.back() == x && ys.back() == y) return;
-    xs.push_back(x);
-    ys.push_back(y);
-    line_x_max = std::max(line_x_max, x);
-    line_y_max = std::max(line_y_max, y);
 }
 
 void Run_picture::Add_bar(double start, double end, int row)

@@ -43,7 +43,10 @@ struct Busy_picture {
 // The highest value at each key (the window's edge bars are drawn at one key), keys in their first order.
 class Edge_bars {
 public:
-    void Add(double key, double top);
+    void Add(double key, double top)
+    {
+        if (key != last.first || top != last.second) Add_other(key, top);
+    }
     std::vector<double> Pairs() const;
     double key_max = -std::numeric_limits<double>::infinity();
     double value_max = -std::numeric_limits<double>::infinity();
@@ -53,11 +56,22 @@ private:
     std::unordered_map<double, std::size_t> index;
     // Every event hands its edge again: the last pair again needs no search.
     std::pair<double, double> last{0, -std::numeric_limits<double>::infinity()};
+    void Add_other(double key, double top);
 };
 
 class Run_picture {
 public:
-    void Add_line(double x, double y);
+    // Called at every event (inline: the drawing's cost per event is most of its cost).
+    // A point equal to the one before it (an event that left the line as it
+    // was) draws nothing new and is not kept.
+    void Add_line(double x, double y)
+    {
+        if (!xs.empty() && xs.back() == x && ys.back() == y) return;
+        xs.push_back(x);
+        ys.push_back(y);
+        if (x > line_x_max) line_x_max = x;
+        if (y > line_y_max) line_y_max = y;
+    }
     void Add_line_edge(double key, double top) { line_edge.Add(key, top); }
     void Add_busy_edge(double key, double top) { busy_edge.Add(key, top); }
     void Add_bar(double start, double end, int row);

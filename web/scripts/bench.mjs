@@ -94,14 +94,14 @@ const browserSession = await browser.newBrowserCDPSession();
 async function threadTimes() {
   const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
   const times = new Map();
-  for (const { id } of processInfo) {
+  for (const { id, type } of processInfo) {
     let threads = [];
     try { threads = readdirSync(`/proc/${id}/task`); } catch { continue; }
     for (const thread of threads) {
       try {
         const name = readFileSync(`/proc/${id}/task/${thread}/comm`, 'utf8').trim();
         const ns = Number(readFileSync(`/proc/${id}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
-        times.set(`${id}/${thread}`, { name, main: String(id) === thread, ns });
+        times.set(`${id}/${thread}`, { name, page: type === 'renderer' && String(id) === thread, ns });
       } catch { /* the thread ended */ }
     }
   }
@@ -109,19 +109,18 @@ async function threadTimes() {
 }
 
 // CPU milliseconds between two readings: all threads, the Workers' threads,
-// and the renderers' main threads (the pages). A thread that ended between
+// and the renderers' main threads (the pages' own). A thread that ended between
 // them is not counted (Chromium keeps its threads: none of a run's).
 function cpuBetween(before, after) {
   const cpu = { all: 0, worker: 0, page: 0 };
-  for (const [key, { name, main, ns }] of after) {
+  for (const [key, { name, page, ns }] of after) {
     const ms = (ns - (before.get(key)?.ns ?? 0)) / 1e6;
     cpu.all += ms;
     if (name.startsWith('DedicatedWorker')) cpu.worker += ms;
-    else if (main && key !== `${browserPid}/${browserPid}`) cpu.page += ms;
+    else if (page) cpu.page += ms;
   }
   return cpu;
 }
-const browserPid = (await browserSession.send('SystemInfo.getProcessInfo')).processInfo.find((p) => p.type === 'browser').id;
 
 // START! on a page, until its table is shown (wall: the page's own figure) and
 // until the page has drawn what the run left it (the CPU then counts the last picture).
