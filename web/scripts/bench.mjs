@@ -12,7 +12,7 @@
 //     the undrawn page take their runs in turn (load drifts weigh on both);
 //  3. the long run (M/M/1, rho = 0.9, T = 10^7) in the page against native tavrel-sim
 //     (left out with BENCH_LONG=0).
-// BENCH_START=0 leaves out the first.
+// BENCH_START=0 leaves out the first; DRAW_T=n draws runs of T = n in the second.
 // Usage: node scripts/bench.mjs /path/to/native/tavrel-sim  (after npm run build)
 // TAVREL_SINGLE_FILE=path measures another build of the single file (an older one
 // has no START! time of its own: it took input only with its core, so its ready time stands);
@@ -171,7 +171,9 @@ async function drawnAgainstUndrawn(files, settings) {
   });
 }
 
-const short = { Seed: '1', Edit6: '100000' };
+// DRAW_T=1000000 measures a run long enough to be drawn many times while it goes.
+const drawEnd = process.env.DRAW_T ?? '100000';
+const short = { Seed: '1', Edit6: drawEnd };
 const drawFigures = await drawnAgainstUndrawn([single, ...(baseline ? [baseline] : [])], short);
 
 const long = process.env.BENCH_LONG === '0' ? null : { Seed: '1', Edit2: '0.9', Edit9: '1', Edit10: '1', Edit3: '1', Edit1: '1', Edit6: '10000000' };
@@ -195,7 +197,7 @@ for (const { file, ready, started, firstRun, script, core } of startRepeats ? me
 console.log(`load average at the end: ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 2).join(' ')} (1, 5 min)`);
 for (const { file, drawn, undrawn } of drawFigures) {
   if (baseline) console.log(file);
-  console.log(`T = 10^5 drawn live / undrawn, medians of ${repeats} runs taken in turn:`);
+  console.log(`T = ${drawEnd} drawn live / undrawn, medians of ${repeats} runs taken in turn:`);
   const line = (title, get) => {
     const [on, off] = [drawn, undrawn].map((runs) => median(runs.map(get)));
     // Each round's own ratio too: the two runs of a round met the same load.
