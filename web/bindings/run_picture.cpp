@@ -12,7 +12,7 @@ bool Same_view(const Picture_view& a, const Picture_view& b)
 
 // Where a view's points or bars start: one before the first at or past its
 // left end, so that the line enters the picture as the whole does.
-std::size_t One_before(const std::vector<double>& values, double x)
+std::size_t One_before(const Drawn_values& values, double x)
 {
     const std::size_t first = First_at_least(values, x);
     return first > 0 ? first - 1 : 0;
@@ -20,7 +20,7 @@ std::size_t One_before(const std::vector<double>& values, double x)
 
 }  // namespace
 
-std::size_t First_at_least(const std::vector<double>& values, double x)
+std::size_t First_at_least(const Drawn_values& values, double x)
 {
     return static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), x) - values.begin());
 }

@@ -12,10 +12,15 @@
 // since the one before: the pixel columns the run has passed are kept.
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+// A drawn run's values as they come: in blocks, so that a long run's millions
+// of points are never copied to a larger array as they grow (nor held twice meanwhile).
+using Drawn_values = std::deque<double>;
 
 // A part of the run as a chart shows it: [from, to] at columns pixel columns.
 struct Picture_view {
@@ -87,7 +92,7 @@ private:
     // bar that starts where its row's last one does not is kept (an equal
     // start only lengthens the last).
     struct Row {
-        std::vector<double> starts, ends;
+        Drawn_values starts, ends;
     };
     // What a scan of one view left: the scan of the next picture of the same
     // view goes on from there. begin is where the view's points start.
@@ -109,7 +114,7 @@ private:
         bool valid = false;
     };
 
-    std::vector<double> xs, ys;
+    Drawn_values xs, ys;
     double line_x_max = 0, line_y_max = 0, busy_x_max = 0;
     Edge_bars line_edge, busy_edge;
     std::vector<Row> rows;
@@ -118,4 +123,4 @@ private:
 };
 
 // The index of the first value >= x in the sorted list (its size when none).
-std::size_t First_at_least(const std::vector<double>& values, double x);
+std::size_t First_at_least(const Drawn_values& values, double x);
