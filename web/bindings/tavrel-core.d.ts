@@ -57,7 +57,8 @@ export type DisplayHandler =
 // a read threw: apply the writes made before it, then show the message).
 export interface Display { writes: ControlWrite[]; failure: Failure | null; }
 
-// One flush of a run's drawing calls, every 4096 events and at the end; only with draw: true.
+// One flush of a run's drawing calls, every 4096 events and at the end; only with draw: true
+// (with keepPicture the four arrays are empty: the drawing stays in the module).
 // A call that repeats the last one of its series (series2, series3) or of its server
 // row (bars) adds nothing to the picture and is left out.
 export interface DrawChunk {
