@@ -34,10 +34,13 @@ TForm1& Window()
     static char name[] = "tavrel_window_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's own globals go first, and a QApplication
+    // destroyed after them crashed the bench once its figures were out.
+    static auto* application = new QApplication(argc, argv);
     static Null_sink messages;
-    static TForm1 form(messages);
+    static auto& form = *new TForm1(messages);
     static const bool shown = [] {
+        (void)application;
         form.show();
         // The results page in front: the charts are on screen and repaint while the run draws.
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
