@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -109,8 +110,14 @@ void Gantt_series::Mark(Row& row) const
     const Key_pixels pixel_of(*key_axis);
     if (row.next == 0 && row.ordered)
         row.next = row.bars.Lower_bound(0, view.lower, [](const Bar& bar, double key) { return bar.end < key; });
+    // In an ordered row a bar starts no further left than the last one marked:
+    // one that ends below covered_end lies in columns marked already. Most bars
+    // of a long run do (many to a pixel column) and are passed over with one comparison.
+    int covered_right = std::numeric_limits<int>::min();
+    double covered_end = -HUGE_VAL;
     for (; row.next < row.bars.size(); ++row.next) {
         const Bar& bar = row.bars[row.next];
+        if (row.ordered && std::max(bar.start, bar.end) < covered_end) continue;
         if (bar.start > view.upper) {
             // An ordered row has nothing further in view; later bars may still come into it.
             if (row.ordered) break;
@@ -124,6 +131,12 @@ void Gantt_series::Mark(Row& row) const
         const int right = std::max(left + 1, Ceil(std::max(a, b)));
         const int from = std::max(left - view.left, 0), to = std::min(right - view.left, view.width);
         for (int column = from; column < to; ++column) row.covered[static_cast<size_t>(column)] = true;
+        // This bar's columns are marked, from its left, no further left than
+        // any later bar's, up to covered_right.
+        if (right > covered_right) {
+            covered_right = right;
+            covered_end = pixel_of.First_key_at(right);
+        }
     }
 }
 

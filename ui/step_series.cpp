@@ -86,20 +86,26 @@ void Step_series::Walk()
     size_t next = next_step;
     int length = walk_length, at_column = walk_column;
     Column* const column_of = columns.data();
+    // Keys below column_end fall in the column the walk stands in: most
+    // steps of a long run are placed with one comparison.
+    double column_end = -HUGE_VAL;
     while (next < count) {
         const double time = std::fabs(steps[next]);
         if (time > view.upper) break;
-        // The column as the chart places the key: the pixel it maps to.
-        // Past the view's lower end, so on the axis rectangle: no pixel below 0 to floor.
-        const double pixel = pixel_of(time);
-        const int column = std::clamp(static_cast<int>(pixel >= 0 ? pixel : std::floor(pixel)) - view.left, 0, last_column);
-        for (; at_column < column; ++at_column) column_of[at_column + 1] = Column{length, length};
+        if (!(time < column_end)) {
+            // The column as the chart places the key: the pixel it maps to.
+            // Past the view's lower end, so on the axis rectangle: no pixel below 0 to floor.
+            const double pixel = pixel_of(time);
+            const int column = std::clamp(static_cast<int>(pixel >= 0 ? pixel : std::floor(pixel)) - view.left, 0, last_column);
+            for (; at_column < column; ++at_column) column_of[at_column + 1] = Column{length, length};
+            column_end = column < last_column ? pixel_of.First_key_at(view.left + column + 1) : HUGE_VAL;
+        }
         // Every step at this instant, up or down as its sign says, then the length it leaves.
         do {
             length += std::signbit(steps[next]) ? -1 : 1;
             ++next;
         } while (next < count && std::fabs(steps[next]) == time);
-        Column& here = column_of[column];
+        Column& here = column_of[at_column];
         here.low = std::min(here.low, length);
         here.high = std::max(here.high, length);
     }
