@@ -97,7 +97,9 @@ void Block_memory::Clear()
 {
     for (void* block : heap_blocks) ::operator delete(block);
     for (void* slab : slabs) Delete_slab(slab);
-    heap_blocks = {};
-    slabs = {};
+    heap_blocks.clear();
+    heap_blocks.shrink_to_fit();
+    slabs.clear();
+    slabs.shrink_to_fit();
     slab_used = slab_bytes;
 }

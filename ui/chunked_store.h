@@ -24,7 +24,8 @@ public:
     }
     void clear()
     {
-        blocks = {};
+        blocks.clear();
+        blocks.shrink_to_fit();
         memory.Clear();
         count = 0;
     }

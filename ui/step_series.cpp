@@ -30,7 +30,8 @@ void Step_series::Add_steps(double key, double value)
 void Step_series::Clear()
 {
     steps.clear();
-    block_lengths = {};
+    block_lengths.clear();
+    block_lengths.shrink_to_fit();
     length = most = 0;
     first_key = last_key = 0;
     any = false;
