@@ -42,50 +42,68 @@ void Delete_slab(void* slab)
 
 }  // namespace
 
+Block_memory::~Block_memory() { Free_all(); }
+
 Block_memory::Block_memory(Block_memory&& other) noexcept
     : block_bytes(other.block_bytes),
       heap_blocks(std::move(other.heap_blocks)),
       slabs(std::move(other.slabs)),
+      spare_heap(std::move(other.spare_heap)),
+      spare_slabs(std::move(other.spare_slabs)),
       slab_used(other.slab_used)
 {
-    other.heap_blocks.clear();
-    other.slabs.clear();
+    for (std::vector<void*>* list : {&other.heap_blocks, &other.slabs, &other.spare_heap, &other.spare_slabs}) list->clear();
     other.slab_used = slab_bytes;
 }
 
 Block_memory& Block_memory::operator=(Block_memory&& other) noexcept
 {
     if (this != &other) {
-        Clear();
+        Free_all();
         block_bytes = other.block_bytes;
         std::swap(heap_blocks, other.heap_blocks);
         std::swap(slabs, other.slabs);
+        std::swap(spare_heap, other.spare_heap);
+        std::swap(spare_slabs, other.spare_slabs);
         std::swap(slab_used, other.slab_used);
     }
     return *this;
 }
 
+namespace {
+
+// Moves the last of from to the end of to; a failed push leaves both as they were.
+void* Take_last(std::vector<void*>& from, std::vector<void*>& to)
+{
+    to.push_back(from.back());
+    from.pop_back();
+    return to.back();
+}
+
+// Adds fresh to list; if the list cannot grow, frees it and fails.
+template <class Free> void* Hold(std::vector<void*>& list, void* fresh, Free free)
+{
+    try {
+        list.push_back(fresh);
+    } catch (...) {
+        free(fresh);
+        throw;
+    }
+    return fresh;
+}
+
+}  // namespace
+
 void* Block_memory::New_block()
 {
     const bool sliceable = block_bytes <= slab_bytes && slab_bytes % block_bytes == 0;
-    if (!sliceable || Bytes() < large_store_bytes) {
-        void* const block = ::operator new(block_bytes);
-        try {
-            heap_blocks.push_back(block);
-        } catch (...) {
-            ::operator delete(block);
-            throw;
-        }
-        return block;
+    if (!sliceable || In_use() < large_store_bytes) {
+        if (!spare_heap.empty()) return Take_last(spare_heap, heap_blocks);
+        return Hold(heap_blocks, ::operator new(block_bytes), [](void* block) { ::operator delete(block); });
     }
     if (slab_used == slab_bytes) {
-        void* const slab = New_slab();
-        try {
-            slabs.push_back(slab);
-        } catch (...) {
-            Delete_slab(slab);
-            throw;
-        }
+        if (!spare_slabs.empty()) Take_last(spare_slabs, slabs);
+        else Hold(slabs, New_slab(), Delete_slab);
         slab_used = 0;
     }
     void* const block = static_cast<char*>(slabs.back()) + slab_used;
@@ -95,11 +113,38 @@ void* Block_memory::New_block()
 
 void Block_memory::Clear()
 {
+    try {
+        spare_heap.reserve(spare_heap.size() + heap_blocks.size());
+        spare_slabs.reserve(spare_slabs.size() + slabs.size());
+    } catch (...) {
+        Free_all();  // no room to list them as kept: given back instead
+        return;
+    }
+    spare_heap.insert(spare_heap.end(), heap_blocks.begin(), heap_blocks.end());
+    spare_slabs.insert(spare_slabs.end(), slabs.begin(), slabs.end());
+    heap_blocks.clear();
+    slabs.clear();
+    slab_used = slab_bytes;
+}
+
+void Block_memory::Release_spare()
+{
+    for (void* block : spare_heap) ::operator delete(block);
+    for (void* slab : spare_slabs) Delete_slab(slab);
+    for (std::vector<void*>* list : {&spare_heap, &spare_slabs}) {
+        list->clear();
+        list->shrink_to_fit();
+    }
+}
+
+void Block_memory::Free_all()
+{
     for (void* block : heap_blocks) ::operator delete(block);
     for (void* slab : slabs) Delete_slab(slab);
-    heap_blocks.clear();
-    heap_blocks.shrink_to_fit();
-    slabs.clear();
-    slabs.shrink_to_fit();
+    for (std::vector<void*>* list : {&heap_blocks, &slabs}) {
+        list->clear();
+        list->shrink_to_fit();
+    }
     slab_used = slab_bytes;
+    Release_spare();
 }

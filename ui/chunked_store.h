@@ -22,12 +22,18 @@ public:
         blocks.back()[count % block_size] = value;
         ++count;
     }
+    // Empty, the memory kept for the values that come next (see Block_memory).
     void clear()
     {
         blocks.clear();
-        blocks.shrink_to_fit();
         memory.Clear();
         count = 0;
+    }
+    // Gives back the memory kept by clear() and not filled again since.
+    void Release_spare()
+    {
+        memory.Release_spare();
+        blocks.shrink_to_fit();
     }
     size_t size() const { return count; }
     bool empty() const { return count == 0; }

@@ -31,19 +31,29 @@ Gantt_series::Gantt_series(QCPAxis* key_axis, QCPAxis* value_axis) : QCPAbstract
     setSelectable(QCP::stNone);
 }
 
+Gantt_series::Row& Gantt_series::New_row(double row, QRgb colour)
+{
+    const auto [place, added] = rows.try_emplace({row, colour});
+    if (added && !spare_bars.empty()) {
+        place->second.bars = std::move(spare_bars.back());
+        spare_bars.pop_back();
+    }
+    return place->second;
+}
+
 Gantt_series::Row& Gantt_series::Find_row(double row, QRgb colour)
 {
     // In range, a whole row is its int (no call to floor).
     if (row >= 0 && row < direct_rows && static_cast<double>(static_cast<int>(row)) == row) {
         const auto number = static_cast<size_t>(row);
         if (number < direct.size() && direct[number].row && direct[number].colour == colour) return *direct[number].row;
-        Row& found = rows[{row, colour}];
+        Row& found = New_row(row, colour);
         if (number >= direct.size()) direct.resize(number + 1);
         // The first colour a row is drawn in keeps its place; others are looked up.
         if (!direct[number].row) direct[number] = Direct{&found, colour};
         return found;
     }
-    return rows[{row, colour}];
+    return New_row(row, colour);
 }
 
 bool Gantt_series::Add(double start, double end, double row, QRgb colour)
@@ -73,15 +83,27 @@ bool Gantt_series::Add(double start, double end, double row, QRgb colour)
 
 void Gantt_series::Clear()
 {
+    for (auto& [key, row] : rows) {
+        row.bars.clear();
+        spare_bars.push_back(std::move(row.bars));
+    }
     rows.clear();
     direct = {};
     bar_count = 0;
     key_min = key_max = 0;
 }
 
+void Gantt_series::Release_spare()
+{
+    spare_bars.clear();
+    spare_bars.shrink_to_fit();
+    for (auto& [key, row] : rows) row.bars.Release_spare();
+}
+
 size_t Gantt_series::Bytes() const
 {
     size_t bytes = 0;
+    for (const Chunked_store<Bar>& bars : spare_bars) bytes += bars.Bytes();
     for (const auto& [key, row] : rows) bytes += sizeof(Row) + row.bars.Bytes() + row.covered.capacity() / 8;
     return bytes + direct.capacity() * sizeof(Direct);
 }

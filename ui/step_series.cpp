@@ -31,12 +31,17 @@ void Step_series::Clear()
 {
     steps.clear();
     block_lengths.clear();
-    block_lengths.shrink_to_fit();
     length = most = 0;
     first_key = last_key = 0;
     any = false;
     walked = false;
     columns = {};
+}
+
+void Step_series::Release_spare()
+{
+    steps.Release_spare();
+    block_lengths.shrink_to_fit();
 }
 
 int Step_series::Length_before(size_t i) const

@@ -30,7 +30,10 @@ public:
         }
         Add_steps(key, value);
     }
+    // Empties the series, keeping its memory for the next run's steps.
     void Clear();
+    // Gives back the memory kept by Clear and not filled again since.
+    void Release_spare();
     // Steps stored (each unit of change is one).
     size_t Step_count() const { return steps.size(); }
     bool Empty() const { return !any; }

@@ -46,18 +46,32 @@ void Chunked_store_test::Values_read_back_as_stored()
     }
 }
 
+// Cleared, a store fills the memory it kept, holds no more for a run as
+// long, and gives back what a shorter run leaves untaken.
 void Chunked_store_test::A_cleared_store_starts_again_empty()
 {
     Chunked_store<double> store;
     const size_t count = Block_memory::large_store_bytes / 8 + Chunked_store<double>::block_size * 70;
     for (size_t i = 0; i < count; ++i) store.push_back(1);
+    const size_t held = store.Bytes();
     store.clear();
     QVERIFY(store.empty());
-    QCOMPARE(store.Bytes(), size_t(0));
+    QCOMPARE(store.Bytes(), held);
+    for (size_t i = 0; i < count; ++i) store.push_back(static_cast<double>(i));
+    QCOMPARE(store.Bytes(), held);
+    size_t misplaced = 0;
+    for (size_t i = 0; i < count; ++i) misplaced += store[i] != static_cast<double>(i);
+    QCOMPARE(misplaced, size_t(0));
+
+    store.clear();
     for (int i = 0; i < 3; ++i) store.push_back(i);
+    store.Release_spare();
     QCOMPARE(store.size(), size_t(3));
     QCOMPARE(store[2], 2.0);
-    QCOMPARE(store.back(), 2.0);
+    QVERIFY(store.Bytes() < 2 * Chunked_store<double>::block_size * sizeof(double));
+    store.clear();
+    store.Release_spare();
+    QCOMPARE(store.Bytes(), size_t(0));
 }
 
 QTEST_APPLESS_MAIN(Chunked_store_test)

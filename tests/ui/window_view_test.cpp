@@ -33,6 +33,7 @@ private slots:
     void A_repeated_bar_adds_nothing();
     void Axes_keep_their_minima_and_reach_the_largest_value();
     void Clear_empties_the_series_and_undoes_a_zoom();
+    void Cleared_series_fill_the_memory_they_kept();
     void Bars_are_drawn_in_their_rows_and_colours();
     void Bars_many_to_a_column_draw_as_each_bar_would_data();
     void Bars_many_to_a_column_draw_as_each_bar_would();
@@ -175,6 +176,35 @@ void Window_view_test::Clear_empties_the_series_and_undoes_a_zoom()
     view->Flush();
     QCOMPARE(page->Chart1->xAxis->range(), QCPRange(0, 10));
     QCOMPARE(page->Chart1->yAxis->range(), QCPRange(0, 2));
+}
+
+// A run as long as the one before takes no more memory; what a shorter one
+// leaves untaken is given back.
+void Window_view_test::Cleared_series_fill_the_memory_they_kept()
+{
+    const auto draw = [this](int events) {
+        for (int event = 1; event <= events; ++event) {
+            view->Add_point(Q_series::Series1, event, event % 3, "");
+            view->Add_bar(event, event + 0.5, 1 + event % 2, "", clBlue);
+        }
+        view->Add_point(Q_series::Series2, events, 3, "");
+        view->Flush();
+    };
+    const auto bytes = [this] { return page->Series1->Bytes() + page->Series102->Bytes(); };
+    draw(400000);
+    const size_t long_run = bytes();
+    for (int run = 0; run < 2; ++run) {
+        view->Clear();
+        draw(400000);
+        QCOMPARE(bytes(), long_run);
+        QCOMPARE(page->Series1->Length_at(399999.5), 399999 % 3);
+        QCOMPARE(page->Series102->Bar_count(), 400000);
+    }
+    view->Clear();
+    draw(1000);
+    QCOMPARE(page->Series1->Length_at(999.5), 999 % 3);
+    view->Release_spare_memory();
+    QVERIFY(bytes() < long_run / 20);
 }
 
 void Window_view_test::Bars_are_drawn_in_their_rows_and_colours()
