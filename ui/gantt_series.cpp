@@ -34,9 +34,13 @@ Gantt_series::Gantt_series(QCPAxis* key_axis, QCPAxis* value_axis) : QCPAbstract
 Gantt_series::Row& Gantt_series::New_row(double row, QRgb colour)
 {
     const auto [place, added] = rows.try_emplace({row, colour});
-    if (added && !spare_bars.empty()) {
-        place->second.bars = std::move(spare_bars.back());
-        spare_bars.pop_back();
+    if (added) {
+        // Its own store: a server's row takes a server's memory, not a placeholder's.
+        const auto spare = spare_bars.find(place->first);
+        if (spare != spare_bars.end()) {
+            place->second.bars = std::move(spare->second);
+            spare_bars.erase(spare);
+        }
     }
     return place->second;
 }
@@ -85,7 +89,7 @@ void Gantt_series::Clear()
 {
     for (auto& [key, row] : rows) {
         row.bars.clear();
-        spare_bars.push_back(std::move(row.bars));
+        spare_bars.try_emplace(key, std::move(row.bars));  // kept once: a second Clear gives the newer back
     }
     rows.clear();
     direct = {};
@@ -96,14 +100,13 @@ void Gantt_series::Clear()
 void Gantt_series::Release_spare()
 {
     spare_bars.clear();
-    spare_bars.shrink_to_fit();
     for (auto& [key, row] : rows) row.bars.Release_spare();
 }
 
 size_t Gantt_series::Bytes() const
 {
     size_t bytes = 0;
-    for (const Chunked_store<Bar>& bars : spare_bars) bytes += bars.Bytes();
+    for (const auto& [key, bars] : spare_bars) bytes += bars.Bytes();
     for (const auto& [key, row] : rows) bytes += sizeof(Row) + row.bars.Bytes() + row.covered.capacity() / 8;
     return bytes + direct.capacity() * sizeof(Direct);
 }

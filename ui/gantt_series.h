@@ -63,11 +63,12 @@ private:
     void Mark(Row& row) const;
 
     Row& Find_row(double row, QRgb colour);
-    // The row, added if new, with a store kept from a cleared row if any.
+    // The row, added if new, with the store it kept when cleared if any.
     Row& New_row(double row, QRgb colour);
 
     std::map<std::pair<double, QRgb>, Row> rows;  // by height, then colour
-    std::vector<Chunked_store<Bar>> spare_bars;    // the cleared rows' stores, for new rows to take
+    // The cleared rows' stores, for the same rows of the next run to take.
+    std::map<std::pair<double, QRgb>, Chunked_store<Bar>> spare_bars;
     // The row of each whole height below direct_rows, and its colour: a
     // server's bars come at every event, each by its number.
     static constexpr int direct_rows = 1 << 12;

@@ -183,6 +183,9 @@ void Window_view_test::Clear_empties_the_series_and_undoes_a_zoom()
 void Window_view_test::Cleared_series_fill_the_memory_they_kept()
 {
     const auto draw = [this](int events) {
+        // Unseen bars above and below the servers' rows come first, as in a run.
+        view->Add_bar(1.0, 1.0000001, 0.5, "", Q_colour{0xF0, 0xF0, 0xF0});
+        view->Add_bar(1.0, 1.0000001, 2.5, "", Q_colour{0xF0, 0xF0, 0xF0});
         for (int event = 1; event <= events; ++event) {
             view->Add_point(Q_series::Series1, event, event % 3, "");
             view->Add_bar(event, event + 0.5, 1 + event % 2, "", clBlue);
@@ -198,7 +201,7 @@ void Window_view_test::Cleared_series_fill_the_memory_they_kept()
         draw(400000);
         QCOMPARE(bytes(), long_run);
         QCOMPARE(page->Series1->Length_at(399999.5), 399999 % 3);
-        QCOMPARE(page->Series102->Bar_count(), 400000);
+        QCOMPARE(page->Series102->Bar_count(), 400000 + 2);
     }
     view->Clear();
     draw(1000);
