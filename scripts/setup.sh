@@ -12,7 +12,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev
           python3-matplotlib python3-tqdm python3-wheel python3-venv python3-pip
           python3-nbconvert python3-ipykernel jupyter-nbconvert jupyter-core
           clang libclang-rt-14-dev
-          ccache scdoc librsvg2-bin appstream man-db emscripten chromium)
+          ccache scdoc librsvg2-bin appstream man-db emscripten chromium xz-utils)
 # node and npm for the browser edition: Debian's, unless a node from another
 # source is installed (such a node brings its own npm, and Debian's npm would
 # conflict with it).

@@ -7,7 +7,6 @@ import { viteSingleFile } from 'vite-plugin-singlefile';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { gzipSync } from 'node:zlib';
 
 const single = process.env.TAVREL_SINGLE === '1';
 // The core's build folder: build-web/web of this worktree unless told otherwise.
@@ -16,10 +15,23 @@ const coreDir = resolve(process.env.TAVREL_CORE_DIR ?? resolve(__dirname, '../bu
 // The element of the single file that holds the wasm, after the page's script.
 const wasm_element = 'tavrel-wasm';
 
-// `virtual:tavrel-wasm` gives the core's wasm: in the single file its gzip as
-// base64 (a Worker decodes and inflates it), read from an element the browser
-// never runs, at the end of the body, after the page's own script, which runs
-// as soon as the parser has passed it (async); in the folder the bytes,
+// The single file's wasm element's type: the wasm xz-compressed, as base64.
+const wasm_type = 'application/x-xz;base64';
+
+// The wasm compressed by XZ Utils' xz (its text is 30 % shorter than gzip's;
+// Debian's xz-utils is on every Debian machine). One thread and fixed options:
+// the same bytes every build. The dictionary holds the whole wasm, and no more,
+// so the page's decoder never reserves more memory than that.
+function xzPacked(bytes: Buffer): Buffer {
+  const dictionary = Math.max(1 << 20, 2 ** Math.ceil(Math.log2(bytes.length)));
+  return execFileSync('xz', ['--format=xz', '--check=crc32', '--threads=1', `--lzma2=preset=9e,dict=${dictionary}`, '--stdout'],
+                      { input: bytes, maxBuffer: 4 * bytes.length + (1 << 20) });
+}
+
+// `virtual:tavrel-wasm` gives the core's wasm: in the single file its xz as
+// base64 (a Worker decodes and unpacks it), read from an element the browser
+// never runs, at the end of the body, after the page's own script, which has
+// built the window by the time the parser reaches it; in the folder the bytes,
 // fetched from an emitted asset.
 function wasmSource(): Plugin {
   const id = 'virtual:tavrel-wasm';
@@ -30,7 +42,8 @@ function wasmSource(): Plugin {
       if (loaded !== '\0' + id) return null;
       const bytes = readFileSync(resolve(coreDir, 'tavrel-core.wasm'));
       if (single) {
-        // Gzip-compressed: the file is smaller to read and parse.
+        // Compressed: the browser's parser goes through every character of the
+        // element before the page can take input, so the fewer the better.
         return `export function wasmSource() {
   return new Promise((done, failed) => {
     const read = () => {
@@ -54,9 +67,8 @@ function wasmSource(): Plugin {
       order: 'post',
       handler() {
         if (!single) return [];
-        const bytes = readFileSync(resolve(coreDir, 'tavrel-core.wasm'));
-        const packed = gzipSync(bytes, { level: 9 }).toString('base64');
-        return [{ tag: 'script', attrs: { type: 'application/gzip;base64', id: wasm_element }, children: packed, injectTo: 'body' }];
+        const packed = xzPacked(readFileSync(resolve(coreDir, 'tavrel-core.wasm'))).toString('base64');
+        return [{ tag: 'script', attrs: { type: wasm_type, id: wasm_element }, children: packed, injectTo: 'body' }];
       },
     },
   };
@@ -106,7 +118,11 @@ export function makeWorker() {
 
 // In the single file, the page's script (inlined into the head, where a module
 // script waits for the whole document, wasm included, to be parsed) moves to
-// just before the Workers' script and the wasm and runs as soon as it is parsed.
+// just before the Workers' script and the wasm, as a classic script (the bundle
+// is built as one function called at once): the parser runs it the moment it
+// reaches it, in the same task, and builds the window before it goes on
+// through the wasm's text. An async module script there ran only after the
+// parser's next tasks, and on a loaded machine each task more is a wait more.
 function scriptBeforeWasm(): Plugin {
   return {
     name: 'tavrel-script-before-wasm',
@@ -117,11 +133,11 @@ function scriptBeforeWasm(): Plugin {
         if (file.type !== 'asset' || !file.fileName.endsWith('.html')) continue;
         const html = String(file.source);
         const script = /<script type="module" crossorigin>([\s\S]*?)<\/script>/.exec(html);
-        const wasm = html.indexOf(`<script type="application/gzip;base64" id="${wasm_element}">`);
+        const wasm = html.indexOf(`<script type="${wasm_type}" id="${wasm_element}">`);
         if (!script || wasm < 0 || script.index > wasm) throw new Error('the single file is not laid out as expected');
         const worker = workerScript(bundle);
         file.source = html.slice(0, script.index) + html.slice(script.index + script[0].length, wasm) +
-          `<script type="module" async>${script[1]}</script>\n` +
+          `<script>${script[1]}</script>\n` +
           `<script type="text/js-worker" id="${worker_element}">${worker}</script>\n` + html.slice(wasm);
       }
     } },
@@ -191,6 +207,9 @@ export default defineConfig({
     target: 'es2020',
     chunkSizeWarningLimit: 4096,
     assetsInlineLimit: 0,
+    // The single file's page script is classic: one function called at once
+    // (see scriptBeforeWasm); nothing is preloaded, there is one script.
+    ...(single ? { modulePreload: false, rollupOptions: { output: { format: 'iife' as const } } } : {}),
   },
   server: { fs: { allow: [resolve(__dirname, '..'), coreDir] } },
 });

@@ -1,18 +1,21 @@
 // The page's figures, as ratios measured in one sitting (no test depends on them):
 //  1. the single file opened from disk until it takes input (milliseconds, headless):
-//     the settings page is shown and START! is pressed at that moment; the moment
+//     the settings page is shown (its own mark) and the page's thread is next free
+//     to take an event (the first task after it: until then the parser, still in
+//     the rest of the file, holds the thread), and START! is pressed then; the moment
 //     the page took that START! is reported too, and the run it starts must end
 //     with a table (the core may still be loading when START! is taken: the run
 //     then waits for it); also when the page's script started and its core loaded;
 //  2. a run of T = 10^5 drawn live against the same run undrawn, in the page;
 //  3. the long run (M/M/1, rho = 0.9, T = 10^7) in the page against native tavrel-sim
-//     (left out with BENCH_LONG=0).
+//     (left out with BENCH_LONG=0; the drawn run with BENCH_DRAW=0).
 // Usage: node scripts/bench.mjs /path/to/native/tavrel-sim  (after npm run build)
 // TAVREL_SINGLE_FILE=path measures another build of the single file (an older one
 // has no START! time of its own: it took input only with its core, so its ready time stands);
 // TAVREL_BASELINE_FILE=path opens another build's single file in turn with it.
 import { chromium } from '@playwright/test';
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -44,20 +47,35 @@ async function open(query) {
 // With TAVREL_BASELINE_FILE=path another build's single file is opened in turn
 // with this one (the load of the machine then weighs on both alike).
 const baseline = process.env.TAVREL_BASELINE_FILE ? pathToFileURL(resolve(process.env.TAVREL_BASELINE_FILE)).href : null;
-const opens = (file) => ({ file, ready: [], started: [], firstRun: [], script: [], core: [] });
+const opens = (file) => ({ file, ready: [], free: [], started: [], firstRun: [], script: [], core: [] });
 const measured = [opens(single), ...(baseline ? [opens(baseline)] : [])];
 const mark = (page, name) => page.evaluate((wanted) => performance.getEntriesByName(wanted)[0]?.startTime ?? NaN, name);
+const loads = [];
 for (let i = 0; i < repeats; ++i) {
+  loads.push(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
   for (const figures of i % 2 ? [...measured].reverse() : measured) {
     const page = await browser.newPage();
+    // The first task the page's thread runs once the window is shown: an input
+    // event could have been taken then (one the page had in its queue sooner).
+    await page.addInitScript(() => {
+      new MutationObserver((_records, observer) => {
+        if (!document.body?.dataset.readyMs) return;
+        observer.disconnect();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { document.body.dataset.freeMs = String(performance.now()); };
+        channel.port2.postMessage(0);
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready-ms'] });
+    });
     await page.goto(`${figures.file}?lang=ja`, { waitUntil: 'commit' });
     await page.locator('body[data-ready="1"]').waitFor();
+    await page.locator('body[data-free-ms]').waitFor({ state: 'attached' });
     await page.locator('#Button1').click();
     await page.waitForFunction(() => Number(document.body.dataset.runs ?? 0) > 0, null, { timeout: 0 });
     const rows = await page.locator('#StringGrid1 tr').count();
     if (rows < 10) throw new Error(`the first run shows no table (${rows} rows)`);
     const readyMs = Number(await page.evaluate(() => document.body.dataset.readyMs));
     figures.ready.push(readyMs);
+    figures.free.push(Number(await page.evaluate(() => document.body.dataset.freeMs)));
     figures.started.push(Number(await page.evaluate(() => document.body.dataset.startMs ?? 'NaN')) || readyMs);
     figures.firstRun.push(Number(await page.evaluate(() => document.body.dataset.firstRunMs)));
     figures.script.push(await mark(page, 'tavrel-script'));
@@ -83,8 +101,9 @@ async function pageRun(query, settings) {
 }
 
 const short = { Seed: '1', Edit6: '100000' };
-const drawn = await pageRun('', short);
-const undrawn = await pageRun('&draw=0', short);
+const draw = process.env.BENCH_DRAW !== '0';
+const drawn = draw ? await pageRun('', short) : 0;
+const undrawn = draw ? await pageRun('&draw=0', short) : 0;
 
 const long = process.env.BENCH_LONG === '0' ? null : { Seed: '1', Edit2: '0.9', Edit9: '1', Edit10: '1', Edit3: '1', Edit1: '1', Edit6: '10000000' };
 const inPage = long ? await pageRun('&draw=0', long) : 0;
@@ -97,12 +116,22 @@ for (let i = 0; long && i < repeats; ++i) {
 }
 await browser.close();
 
-for (const { file, ready, started, firstRun, script, core } of measured) {
+const under = (values) => `${values.filter((ms) => ms < 1000).length} of ${values.length}`;
+for (const { file, ready, free, started, firstRun, script, core } of measured) {
   if (baseline) console.log(file);
-  console.log(`single file ready for input: ${median(ready).toFixed(0)} ms, START! taken at ${median(started).toFixed(0)} ms, ` +
-              `its first run's table at ${median(firstRun).toFixed(0)} ms (medians of ${repeats})`);
+  console.log(`single file ready for input: ${median(ready).toFixed(0)} ms, its thread free at ${median(free).toFixed(0)} ms, ` +
+              `START! taken at ${median(started).toFixed(0)} ms, its first run's table at ${median(firstRun).toFixed(0)} ms (medians of ${repeats})`);
   console.log(`  script started at ${median(script).toFixed(0)} ms, core loaded at ${median(core).toFixed(0)} ms; ` +
-              `ready each time: ${ready.map((ms) => ms.toFixed(0)).join(' ')}`);
+              `under 1 s: ready ${under(ready)}, free ${under(free)}`);
+  console.log(`  ready each time: ${ready.map((ms) => ms.toFixed(0)).join(' ')}`);
+  console.log(`  free each time:  ${free.map((ms) => ms.toFixed(0)).join(' ')}`);
 }
-console.log(`T = 10^5 drawn live / undrawn: ${drawn.toFixed(0)} ms / ${undrawn.toFixed(0)} ms = ${(drawn / undrawn).toFixed(2)}x`);
+if (baseline) {
+  // Opened in turn, each pair met the same load: the median of the differences.
+  const paired = (key) => median(measured[0][key].map((ms, i) => ms - measured[1][key][i])).toFixed(0);
+  console.log(`this file against the baseline, median of the paired differences: ready ${paired('ready')} ms, free ${paired('free')} ms, ` +
+              `START! taken ${paired('started')} ms, first run's table ${paired('firstRun')} ms`);
+}
+console.log(`load average (1 min) while opening: ${loads.join(' ')}`);
+if (draw) console.log(`T = 10^5 drawn live / undrawn: ${drawn.toFixed(0)} ms / ${undrawn.toFixed(0)} ms = ${(drawn / undrawn).toFixed(2)}x`);
 if (long) console.log(`long run, page / native: ${inPage.toFixed(0)} ms / ${median(native).toFixed(0)} ms = ${(inPage / median(native)).toFixed(2)}x`);

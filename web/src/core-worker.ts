@@ -2,6 +2,7 @@
 // posts drawing calls, progress and results back. The page stops it by
 // terminating it; a busy Worker reads no message.
 import createTavrel, { type DrawChunk, type Tavrel } from 'tavrel-core';
+import { XzReadableStream } from 'xz-decompress';
 import { RunPicture } from './run-picture';
 import type { WorkerReply, WorkerRequest } from './worker-messages';
 
@@ -129,10 +130,11 @@ function load(wasm: ArrayBuffer): void {
   );
 }
 
-// The browser's own code decodes the base64 and inflates the gzip.
+// The browser's own code decodes the base64; XZ Embedded (built to wasm, in
+// xz-decompress) unpacks the xz, checking its CRC.
 async function unpack(packed: string): Promise<ArrayBuffer> {
-  const answer = await fetch('data:application/gzip;base64,' + packed);
-  return new Response(answer.body!.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  const answer = await fetch('data:application/x-xz;base64,' + packed);
+  return new Response(new XzReadableStream(answer.body!)).arrayBuffer();
 }
 
 scope.onmessage = (event: MessageEvent<WorkerRequest>) => {

@@ -1,5 +1,5 @@
 declare module 'virtual:tavrel-wasm' {
-  // The wasm's bytes, or in the single file its gzip as base64 (a Worker unpacks it).
+  // The wasm's bytes, or in the single file its xz as base64 (a Worker unpacks it).
   export function wasmSource(): Promise<ArrayBuffer | string>;
 }
 declare module 'tavrel-texts-en' {

@@ -9,7 +9,7 @@ export type Seed = number | bigint;
 
 export type WorkerRequest =
   | { kind: 'init'; wasm: ArrayBuffer }
-  // the single file's wasm, gzip as base64: decode and inflate it, hand the bytes back, load from them
+  // the single file's wasm, xz as base64: decode and unpack it, hand the bytes back, load from them
   | { kind: 'unpack'; packed: string }
   // seed: reseed the sequential generator first (null: continue its sequence);
   // views: draw the run live, each chart's picture made for its view (null: not drawn)

@@ -28,13 +28,20 @@ export async function setText(page: Page, id: string, text: string): Promise<voi
   await page.locator(`#${id}`).fill(text);
 }
 
-// The text of the message box now open; closes it.
+// The text of the message box now open; closes it. A message waiting behind
+// it opens the same box again as this one closes, often before a look at the
+// box could see it closed (and with the same text, if it is the same message):
+// so what is waited for is the box's close event, listened for before OK.
 export async function takeMessage(page: Page): Promise<string> {
   const box = page.locator('#message-box');
   await expect(box).toHaveAttribute('open', '');
   const text = (await page.locator('#message-text').textContent()) ?? '';
+  const closing = await box.evaluateHandle((dialog) => ({
+    closed: new Promise<void>((done) => dialog.addEventListener('close', () => done(), { once: true })),
+  }));
   await page.locator('#message-ok').click();
-  await expect(box).not.toHaveAttribute('open', '');
+  await closing.evaluate((holder) => holder.closed);
+  await closing.dispose();
   return text;
 }
 

@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { resultsTableText, waitIdle } from './helpers';
+import { resultsTableText, runNative, setText, waitIdle } from './helpers';
 
 const singleFile = () => resolve(dirname(fileURLToPath(import.meta.url)), '../dist-single/tavrel.html');
 
@@ -26,6 +26,18 @@ test('tavrel.html from file:// with the network off runs a default run', async (
   expect(requested).toEqual([]);
 });
 
+// The single file's wasm is unpacked from its own text, not fetched as the
+// folder's is: a run with a seed gives tavrel-sim's table byte for byte.
+test('tavrel.html from file://: a run with a seed equals tavrel-sim', async ({ page }) => {
+  await page.goto(pathToFileURL(singleFile()).href + '?lang=ja');
+  await expect(page.locator('body')).toHaveAttribute('data-ready', '1');
+  await setText(page, 'Seed', '7');
+  await setText(page, 'Edit6', '2000');
+  await page.locator('#Button1').click();
+  await waitIdle(page);
+  expect(await resultsTableText(page)).toBe(runNative(['--seed', '7', '--T', '2000']).stdout);
+});
+
 // The page is shown before its core loads; a core that then fails to load
 // takes the window away and leaves the sentence.
 async function expectLoadFailed(page: Page): Promise<void> {
@@ -41,13 +53,26 @@ test('a wasm that cannot be loaded: one clear sentence', async ({ page }) => {
   await expectLoadFailed(page);
 });
 
-test('a single file whose inlined wasm is damaged: the same sentence', async ({ page }) => {
-  const html = readFileSync(singleFile(), 'utf8');
-  const element = /(<script type="application\/gzip;base64" id="tavrel-wasm">)[^<]*(<\/script>)/;
-  expect(html).toMatch(element);
-  const folder = mkdtempSync(join(tmpdir(), 'tavrel-web-'));
-  const damaged = join(folder, 'tavrel.html');
-  writeFileSync(damaged, html.replace(element, '$1AAAAAAAA$2'));
-  await page.goto(pathToFileURL(damaged).href + '?lang=en');
-  await expectLoadFailed(page);
-});
+// The packed wasm's text, damaged: not packed at all, cut short, or one
+// character changed in its middle (the unpacker must fail, not hang or hand
+// on wrong bytes).
+const damages: Array<[string, (text: string) => string]> = [
+  ['not packed', () => 'AAAAAAAA'],
+  ['cut short', (text) => text.slice(0, Math.floor(text.length / 8) * 4)],
+  ['one character changed', (text) => {
+    const middle = Math.floor(text.length / 2);
+    return text.slice(0, middle) + (text[middle] === 'A' ? 'B' : 'A') + text.slice(middle + 1);
+  }],
+];
+for (const [damage, damaged] of damages) {
+  test(`a single file whose inlined wasm is damaged (${damage}): the same sentence`, async ({ page }) => {
+    const html = readFileSync(singleFile(), 'utf8');
+    const element = /(<script type="application\/x-xz;base64" id="tavrel-wasm">)([^<]*)(<\/script>)/;
+    expect(html).toMatch(element);
+    const folder = mkdtempSync(join(tmpdir(), 'tavrel-web-'));
+    const file = join(folder, 'tavrel.html');
+    writeFileSync(file, html.replace(element, (_all, open: string, text: string, close: string) => open + damaged(text.trim()) + close));
+    await page.goto(pathToFileURL(file).href + '?lang=en');
+    await expectLoadFailed(page);
+  });
+}

@@ -2,7 +2,7 @@
 // core at build time. Here the wasm's arrival is held back until the test lets
 // it through, so every step below happens while the core is still missing.
 import { expect, test, type Page } from '@playwright/test';
-import { openPage, resultsTableText, runNative } from './helpers';
+import { openPage, resultsTableText, runNative, takeMessage } from './helpers';
 
 // Holds every request for the wasm until the returned release() is called.
 async function holdCore(page: Page): Promise<() => void> {
@@ -71,4 +71,23 @@ test('Stop while START! waits for the core: no run, and the window takes input a
   await page.locator('#Button1').click();
   await expect(page.locator('body')).toHaveAttribute('data-runs', '1');
   expect(await resultsTableText(page)).toContain('Mean queue length');
+});
+
+// Two handlers queued while the core loads both refuse their box: the second
+// message opens the moment the first is closed (takeMessage must see both).
+test('two boxes refused while the core loads: both messages, one after the other, both boxes put back', async ({ page }) => {
+  const release = await holdCore(page);
+  await openPage(page, 'ja');
+  const before = { Edit9: await page.locator('#Edit9').inputValue(), Edit10: await page.locator('#Edit10').inputValue() };
+  for (const id of ['Edit9', 'Edit10']) {
+    await page.locator(`#${id}`).click();
+    await page.locator(`#${id}`).fill('0');
+    await page.locator(`#${id}`).press('Tab');
+  }
+  release();
+  expect(await takeMessage(page)).toBe('r≧1にしてください');
+  expect(await takeMessage(page)).toBe('k≧1にしてください');
+  await expect(page.locator('#message-box')).not.toHaveAttribute('open', '');
+  await expect(page.locator('#Edit9')).toHaveValue(before.Edit9);
+  await expect(page.locator('#Edit10')).toHaveValue(before.Edit10);
 });
