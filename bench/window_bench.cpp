@@ -34,10 +34,13 @@ TForm1& Window()
     static char name[] = "tavrel_window_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's own globals go first, and a QApplication
+    // destroyed after them crashed the bench once its figures were out.
+    static auto* application = new QApplication(argc, argv);
     static Null_sink messages;
-    static TForm1 form(messages);
+    static auto& form = *new TForm1(messages);
     static const bool shown = [] {
+        (void)application;
         form.show();
         // The results page in front: the charts are on screen and repaint while the run draws.
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
@@ -95,19 +98,29 @@ void Drawing_on(benchmark::State& state, const char* end_time)
     // the timing: their CPU times side by side, however the machine's load
     // moves between one benchmark and the next.
     double drawn_ms = 0, undrawn_ms = 0;
+    // The first drawn run of the benchmark fills fresh memory; later ones
+    // fill the memory the charts kept from the run before.
+    double first_drawn_ms = 0, first_undrawn_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before_undrawn = Thread_cpu_ms();
         Run_undrawn(params);
-        undrawn_ms += Thread_cpu_ms() - before_undrawn;
+        const double undrawn = Thread_cpu_ms() - before_undrawn;
         state.ResumeTiming();
         const double before_drawn = Thread_cpu_ms();
         Rand_seed(1);
         start->click();
         QApplication::processEvents();  // the last paint of the charts and the grid
-        drawn_ms += Thread_cpu_ms() - before_drawn;
+        const double drawn = Thread_cpu_ms() - before_drawn;
+        if (undrawn_ms == 0) {
+            first_drawn_ms = drawn;
+            first_undrawn_ms = undrawn;
+        }
+        drawn_ms += drawn;
+        undrawn_ms += undrawn;
     }
     state.counters["cpu_on_over_off"] = undrawn_ms > 0 ? drawn_ms / undrawn_ms : 0;
+    state.counters["first_cpu_on_over_off"] = first_undrawn_ms > 0 ? first_drawn_ms / first_undrawn_ms : 0;
     // What the charts hold for the run just drawn.
     const auto* line = form.findChild<Step_series*>("Series1");
     const auto* servers = form.findChild<Gantt_series*>("Series102");

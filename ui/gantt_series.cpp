@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,19 +31,33 @@ Gantt_series::Gantt_series(QCPAxis* key_axis, QCPAxis* value_axis) : QCPAbstract
     setSelectable(QCP::stNone);
 }
 
+Gantt_series::Row& Gantt_series::New_row(double row, QRgb colour)
+{
+    const auto [place, added] = rows.try_emplace({row, colour});
+    if (added) {
+        // Its own store: a server's row takes a server's memory, not a placeholder's.
+        const auto spare = spare_bars.find(place->first);
+        if (spare != spare_bars.end()) {
+            place->second.bars = std::move(spare->second);
+            spare_bars.erase(spare);
+        }
+    }
+    return place->second;
+}
+
 Gantt_series::Row& Gantt_series::Find_row(double row, QRgb colour)
 {
     // In range, a whole row is its int (no call to floor).
     if (row >= 0 && row < direct_rows && static_cast<double>(static_cast<int>(row)) == row) {
         const auto number = static_cast<size_t>(row);
         if (number < direct.size() && direct[number].row && direct[number].colour == colour) return *direct[number].row;
-        Row& found = rows[{row, colour}];
+        Row& found = New_row(row, colour);
         if (number >= direct.size()) direct.resize(number + 1);
         // The first colour a row is drawn in keeps its place; others are looked up.
         if (!direct[number].row) direct[number] = Direct{&found, colour};
         return found;
     }
-    return rows[{row, colour}];
+    return New_row(row, colour);
 }
 
 bool Gantt_series::Add(double start, double end, double row, QRgb colour)
@@ -72,15 +87,26 @@ bool Gantt_series::Add(double start, double end, double row, QRgb colour)
 
 void Gantt_series::Clear()
 {
+    for (auto& [key, row] : rows) {
+        row.bars.clear();
+        spare_bars.try_emplace(key, std::move(row.bars));  // kept once: a second Clear gives the newer back
+    }
     rows.clear();
     direct = {};
     bar_count = 0;
     key_min = key_max = 0;
 }
 
+void Gantt_series::Release_spare()
+{
+    spare_bars.clear();
+    for (auto& [key, row] : rows) row.bars.Release_spare();
+}
+
 size_t Gantt_series::Bytes() const
 {
     size_t bytes = 0;
+    for (const auto& [key, bars] : spare_bars) bytes += bars.Bytes();
     for (const auto& [key, row] : rows) bytes += sizeof(Row) + row.bars.Bytes() + row.covered.capacity() / 8;
     return bytes + direct.capacity() * sizeof(Direct);
 }
@@ -109,8 +135,14 @@ void Gantt_series::Mark(Row& row) const
     const Key_pixels pixel_of(*key_axis);
     if (row.next == 0 && row.ordered)
         row.next = row.bars.Lower_bound(0, view.lower, [](const Bar& bar, double key) { return bar.end < key; });
+    // In an ordered row a bar starts no further left than the last one marked:
+    // one that ends below covered_end lies in columns marked already. Most bars
+    // of a long run do (many to a pixel column) and are passed over with one comparison.
+    int covered_right = std::numeric_limits<int>::min();
+    double covered_end = -HUGE_VAL;
     for (; row.next < row.bars.size(); ++row.next) {
         const Bar& bar = row.bars[row.next];
+        if (row.ordered && std::max(bar.start, bar.end) < covered_end) continue;
         if (bar.start > view.upper) {
             // An ordered row has nothing further in view; later bars may still come into it.
             if (row.ordered) break;
@@ -124,6 +156,12 @@ void Gantt_series::Mark(Row& row) const
         const int right = std::max(left + 1, Ceil(std::max(a, b)));
         const int from = std::max(left - view.left, 0), to = std::min(right - view.left, view.width);
         for (int column = from; column < to; ++column) row.covered[static_cast<size_t>(column)] = true;
+        // This bar's columns are marked, from its left, no further left than
+        // any later bar's, up to covered_right.
+        if (right > covered_right) {
+            covered_right = right;
+            covered_end = pixel_of.First_key_at(right);
+        }
     }
 }
 

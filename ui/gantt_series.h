@@ -28,7 +28,10 @@ public:
     // service again at every event while it lasts. Whole rows of one colour
     // (the servers) are found by their number, in constant time.
     bool Add(double start, double end, double row, QRgb colour);
+    // Empties the series, keeping the rows' memory for the next run's bars.
     void Clear();
+    // Gives back the memory kept by Clear and not filled again since.
+    void Release_spare();
     // Bars added (each service one), merged or not.
     int Bar_count() const { return bar_count; }
     // Memory held for the bars and the columns.
@@ -60,8 +63,12 @@ private:
     void Mark(Row& row) const;
 
     Row& Find_row(double row, QRgb colour);
+    // The row, added if new, with the store it kept when cleared if any.
+    Row& New_row(double row, QRgb colour);
 
     std::map<std::pair<double, QRgb>, Row> rows;  // by height, then colour
+    // The cleared rows' stores, for the same rows of the next run to take.
+    std::map<std::pair<double, QRgb>, Chunked_store<Bar>> spare_bars;
     // The row of each whole height below direct_rows, and its colour: a
     // server's bars come at every event, each by its number.
     static constexpr int direct_rows = 1 << 12;

@@ -433,6 +433,9 @@ void TForm1::Button1Click()
         else
             Single_run();
     });
+    // A run that drew less than the one before leaves part of the charts'
+    // kept memory untaken.
+    view->Release_spare_memory();
     // However the click ended: a run may have written the table before failing.
     grid->Refresh();
     Button1->setEnabled(true);

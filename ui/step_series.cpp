@@ -17,15 +17,20 @@ void Step_series::Add_steps(double key, double value)
     if (!any) first_key = key;
     any = true;
     last_key = key;
-    for (; length < target; ++length) ups.push_back(key);
-    for (; length > target; --length) downs.push_back(key);
+    // A step down at key is kept as -key; at key 0 the sign bit tells -0 from 0.
+    const auto push = [this](double step) {
+        if (steps.size() % Chunked_store<double>::block_size == 0) block_lengths.push_back(length);
+        steps.push_back(step);
+    };
+    for (; length < target; ++length) push(key);
+    for (; length > target; --length) push(-key);
     most = std::max(most, length);
 }
 
 void Step_series::Clear()
 {
-    ups.clear();
-    downs.clear();
+    steps.clear();
+    block_lengths.clear();
     length = most = 0;
     first_key = last_key = 0;
     any = false;
@@ -33,15 +38,39 @@ void Step_series::Clear()
     columns = {};
 }
 
-int Step_series::Length_at(double key) const
+void Step_series::Release_spare()
 {
-    const auto up_to = [key](const Chunked_store<double>& steps) {
-        return steps.Lower_bound(0, key, [](double time, double at) { return time <= at; });
-    };
-    return static_cast<int>(up_to(ups)) - static_cast<int>(up_to(downs));
+    steps.Release_spare();
+    block_lengths.shrink_to_fit();
 }
 
-size_t Step_series::Bytes() const { return ups.Bytes() + downs.Bytes() + columns.capacity() * sizeof(Column); }
+int Step_series::Length_before(size_t i) const
+{
+    if (i == steps.size()) return length;
+    // From the length before the step's block, over the block's steps before it.
+    const size_t block = i / Chunked_store<double>::block_size;
+    const double* const block_steps = steps.Block(block);
+    int before = block_lengths[block];
+    for (size_t j = 0; j < i % Chunked_store<double>::block_size; ++j) before += std::signbit(block_steps[j]) ? -1 : 1;
+    return before;
+}
+
+namespace {
+
+// Steps before a time: those at it or earlier, up or down.
+size_t Steps_up_to(const Chunked_store<double>& steps, double key)
+{
+    return steps.Lower_bound(0, key, [](double step, double at) { return std::fabs(step) <= at; });
+}
+
+}  // namespace
+
+int Step_series::Length_at(double key) const { return Length_before(Steps_up_to(steps, key)); }
+
+size_t Step_series::Bytes() const
+{
+    return steps.Bytes() + block_lengths.capacity() * sizeof(int) + columns.capacity() * sizeof(Column);
+}
 
 void Step_series::Walk()
 {
@@ -52,40 +81,41 @@ void Step_series::Walk()
         view = now;
         walked = true;
         columns.assign(static_cast<size_t>(std::max(0, view.width)), Column{-1, -1});
-        const auto after = [&](const Chunked_store<double>& steps) {
-            return steps.Lower_bound(0, view.lower, [](double time, double at) { return time <= at; });
-        };
-        next_up = after(ups);
-        next_down = after(downs);
-        walk_length = static_cast<int>(next_up) - static_cast<int>(next_down);
+        next_step = Steps_up_to(steps, view.lower);
+        walk_length = Length_before(next_step);
         walk_column = -1;
     }
     if (columns.empty()) return;
     const int last_column = static_cast<int>(columns.size()) - 1;
     const Key_pixels pixel_of(*key_axis);
-    // The next step up and down, HUGE_VAL past the last: the two ordered
-    // lists merge by time, each step read once.
-    const size_t up_count = ups.size(), down_count = downs.size();
-    const auto up_at = [&](size_t i) { return i < up_count ? ups[i] : HUGE_VAL; };
-    const auto down_at = [&](size_t i) { return i < down_count ? downs[i] : HUGE_VAL; };
-    double up = up_at(next_up), down = down_at(next_down);
+    const size_t count = steps.size();
+    size_t next = next_step;
     int length = walk_length, at_column = walk_column;
     Column* const column_of = columns.data();
-    for (;;) {
-        const double time = std::min(up, down);
-        if (time == HUGE_VAL || time > view.upper) break;
-        // The column as the chart places the key: the pixel it maps to.
-        // Past the view's lower end, so on the axis rectangle: no pixel below 0 to floor.
-        const double pixel = pixel_of(time);
-        const int column = std::clamp(static_cast<int>(pixel >= 0 ? pixel : std::floor(pixel)) - view.left, 0, last_column);
-        for (; at_column < column; ++at_column) column_of[at_column + 1] = Column{length, length};
-        // Every step at this instant, then the length it leaves.
-        for (; up == time; up = up_at(++next_up)) ++length;
-        for (; down == time; down = down_at(++next_down)) --length;
-        Column& here = column_of[column];
+    // Keys below column_end fall in the column the walk stands in: most
+    // steps of a long run are placed with one comparison.
+    double column_end = -HUGE_VAL;
+    while (next < count) {
+        const double time = std::fabs(steps[next]);
+        if (time > view.upper) break;
+        if (!(time < column_end)) {
+            // The column as the chart places the key: the pixel it maps to.
+            // Past the view's lower end, so on the axis rectangle: no pixel below 0 to floor.
+            const double pixel = pixel_of(time);
+            const int column = std::clamp(static_cast<int>(pixel >= 0 ? pixel : std::floor(pixel)) - view.left, 0, last_column);
+            for (; at_column < column; ++at_column) column_of[at_column + 1] = Column{length, length};
+            column_end = column < last_column ? pixel_of.First_key_at(view.left + column + 1) : HUGE_VAL;
+        }
+        // Every step at this instant, up or down as its sign says, then the length it leaves.
+        do {
+            length += std::signbit(steps[next]) ? -1 : 1;
+            ++next;
+        } while (next < count && std::fabs(steps[next]) == time);
+        Column& here = column_of[at_column];
         here.low = std::min(here.low, length);
         here.high = std::max(here.high, length);
     }
+    next_step = next;
     walk_length = length;
     walk_column = at_column;
 }

@@ -8,7 +8,8 @@
 #include <qcustomplot.h>
 
 // A QCustomPlot plottable for the line length of a long run. It keeps the
-// times at which the length went up and down (one time a step), and draws one
+// times at which the length went up or down, one a unit step in the order they
+// came, the direction in the sign (a step down at t is kept as -t), and draws one
 // bar a pixel column reaching the greatest length within the column, so the
 // picture shows every excursion that drawing each step would, at a cost set
 // by the chart's width. The columns of the view are kept and extended as the
@@ -19,7 +20,7 @@ public:
     Step_series(QCPAxis* key_axis, QCPAxis* value_axis);
 
     // The length is value from time key on; the first value starts from 0.
-    // Keys come in non-decreasing order.
+    // Keys come in non-decreasing order and are not negative (a run's clock).
     void Add(double key, double value)
     {
         // Called twice an event, mostly with the length it already has.
@@ -29,9 +30,12 @@ public:
         }
         Add_steps(key, value);
     }
+    // Empties the series, keeping its memory for the next run's steps.
     void Clear();
+    // Gives back the memory kept by Clear and not filled again since.
+    void Release_spare();
     // Steps stored (each unit of change is one).
-    size_t Step_count() const { return ups.size() + downs.size(); }
+    size_t Step_count() const { return steps.size(); }
     bool Empty() const { return !any; }
     // The length from time key on (after every step at key).
     int Length_at(double key) const;
@@ -56,10 +60,13 @@ protected:
 
 private:
     void Add_steps(double key, double value);
+    // The length before step i.
+    int Length_before(size_t i) const;
     // Walks the steps into the columns from where the last walk stopped.
     void Walk();
 
-    Chunked_store<double> ups, downs;  // times of each unit step up and down
+    Chunked_store<double> steps;       // each unit step's time, negative for a step down
+    std::vector<int> block_lengths;    // the length before each block's first step
     int length = 0;                    // after the last step
     double first_key = 0, last_key = 0;
     int most = 0;                      // greatest length so far
@@ -69,7 +76,7 @@ private:
     Key_view view;
     bool walked = false;
     std::vector<Column> columns;
-    size_t next_up = 0, next_down = 0;  // the first steps not yet walked
+    size_t next_step = 0;               // the first step not yet walked
     int walk_length = 0;                // the length where the walk stands
     int walk_column = -1;               // the column the walk stands in
 };

@@ -278,6 +278,12 @@ void Window_view::Clear()
     chart3_refresh->Replot_later();
 }
 
+void Window_view::Release_spare_memory()
+{
+    page.Series1->Release_spare();
+    page.Series102->Release_spare();
+}
+
 void Window_view::Flush()
 {
     if (average_changed) {

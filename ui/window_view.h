@@ -41,8 +41,12 @@ public:
     void Draw(const Q_event& event) override;
 
     // Empties all four series and undoes any zoom. A chart not on screen is
-    // redrawn when it is shown, never with an older picture.
+    // redrawn when it is shown, never with an older picture. The series keep
+    // their memory for the next run until Release_spare_memory.
     void Clear();
+    // Gives back the memory the series kept at Clear and have not filled
+    // again: at the end of each click, whatever it ran (or stopped).
+    void Release_spare_memory();
     // Hands over everything pending, sets the axes, repaints what is on screen.
     void Flush();
     // Undoes a zoom of one chart: its axes span the whole run again.

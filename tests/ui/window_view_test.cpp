@@ -1,4 +1,5 @@
 // The charts' side of a run: bulk hand-over, axes, repeated bars, and the batch's progress bar.
+#include "chunked_store.h"
 #include "gantt_series.h"
 #include "look.h"
 #include "engine/q_base.h"
@@ -13,7 +14,11 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -24,14 +29,20 @@ private slots:
     void init();
     void cleanup();
     void Points_reach_the_chart_in_bulk_and_keep_their_order();
+    void The_length_at_a_time_counts_every_step_before_it();
     void A_repeated_bar_adds_nothing();
     void Axes_keep_their_minima_and_reach_the_largest_value();
     void Clear_empties_the_series_and_undoes_a_zoom();
+    void Cleared_series_fill_the_memory_they_kept();
     void Bars_are_drawn_in_their_rows_and_colours();
+    void Bars_many_to_a_column_draw_as_each_bar_would_data();
+    void Bars_many_to_a_column_draw_as_each_bar_would();
     void Batch_progress_counts_the_runs();
     void Columns_hold_the_least_and_greatest_length();
     void Decimated_and_full_pictures_agree_data();
     void Decimated_and_full_pictures_agree();
+    void Columns_follow_where_the_chart_places_each_event_data();
+    void Columns_follow_where_the_chart_places_each_event();
     void A_run_drawn_whole_draws_what_its_calls_draw_data();
     void A_run_drawn_whole_draws_what_its_calls_draw();
 
@@ -79,6 +90,39 @@ void Window_view_test::Points_reach_the_chart_in_bulk_and_keep_their_order()
     QCOMPARE(page->Series1->Length_at(4.9), 3);
     QCOMPARE(page->Series1->Length_at(5), 1);
     QCOMPARE(progress->value(), 5);
+}
+
+// Over many blocks of steps, with steps up and down at one instant and at time 0.
+void Window_view_test::The_length_at_a_time_counts_every_step_before_it()
+{
+    Step_series& line = *page->Series1;
+    // At t = 0: up to 2, then down to 1 (a step down at 0 is kept as -0).
+    line.Add(0, 0);
+    line.Add(0, 2);
+    line.Add(0, 1);
+    std::vector<std::pair<double, int>> lengths{{0.0, 1}};
+    std::uint32_t state = 99;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    int length = 1;
+    double time = 0;
+    for (int event = 0; event < 30000; ++event) {
+        time += 0.001 + (next() >> 8) * (1.0 / (1 << 24));
+        const int jump = static_cast<int>(next() % 7) - 3;  // at times several units at once
+        length = std::max(0, length + jump);
+        line.Add(time, lengths.back().second);
+        line.Add(time, length);
+        if (event % 5 == 0) line.Add(time, length + 1);  // up and back down at the same instant
+        line.Add(time, length);
+        lengths.push_back({time, length});
+    }
+    QVERIFY(line.Step_count() > 4 * Chunked_store<double>::block_size);
+    QCOMPARE(line.Length_at(-1), 0);
+    int wrong = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        wrong += line.Length_at(lengths[i].first) != lengths[i].second;
+        if (i > 0) wrong += line.Length_at(std::nextafter(lengths[i].first, 0.0)) != lengths[i - 1].second;
+    }
+    QCOMPARE(wrong, 0);
 }
 
 void Window_view_test::A_repeated_bar_adds_nothing()
@@ -134,6 +178,38 @@ void Window_view_test::Clear_empties_the_series_and_undoes_a_zoom()
     QCOMPARE(page->Chart1->yAxis->range(), QCPRange(0, 2));
 }
 
+// A run as long as the one before takes no more memory; what a shorter one
+// leaves untaken is given back.
+void Window_view_test::Cleared_series_fill_the_memory_they_kept()
+{
+    const auto draw = [this](int events) {
+        // Unseen bars above and below the servers' rows come first, as in a run.
+        view->Add_bar(1.0, 1.0000001, 0.5, "", Q_colour{0xF0, 0xF0, 0xF0});
+        view->Add_bar(1.0, 1.0000001, 2.5, "", Q_colour{0xF0, 0xF0, 0xF0});
+        for (int event = 1; event <= events; ++event) {
+            view->Add_point(Q_series::Series1, event, event % 3, "");
+            view->Add_bar(event, event + 0.5, 1 + event % 2, "", clBlue);
+        }
+        view->Add_point(Q_series::Series2, events, 3, "");
+        view->Flush();
+    };
+    const auto bytes = [this] { return page->Series1->Bytes() + page->Series102->Bytes(); };
+    draw(400000);
+    const size_t long_run = bytes();
+    for (int run = 0; run < 2; ++run) {
+        view->Clear();
+        draw(400000);
+        QCOMPARE(bytes(), long_run);
+        QCOMPARE(page->Series1->Length_at(399999.5), 399999 % 3);
+        QCOMPARE(page->Series102->Bar_count(), 400000 + 2);
+    }
+    view->Clear();
+    draw(1000);
+    QCOMPARE(page->Series1->Length_at(999.5), 999 % 3);
+    view->Release_spare_memory();
+    QVERIFY(bytes() < long_run / 20);
+}
+
 void Window_view_test::Bars_are_drawn_in_their_rows_and_colours()
 {
     // Many short touching bars on row 1 paint as one blue run; row 2 holds one red bar.
@@ -153,6 +229,57 @@ void Window_view_test::Bars_are_drawn_in_their_rows_and_colours()
     // Off the grid lines: nothing before the red bar, nothing between the rows.
     QCOMPARE(at(2.5, 2.2), colours::clBtnFace);
     QCOMPARE(at(5.5, 1.5), colours::clBtnFace);
+}
+
+void Window_view_test::Bars_many_to_a_column_draw_as_each_bar_would_data()
+{
+    QTest::addColumn<int>("first_bar");  // the view, from the start of one bar to the end of another; -1: the whole run
+    QTest::addColumn<int>("last_bar");
+    QTest::newRow("the whole run") << -1 << -1;
+    QTest::newRow("zoomed in") << 100000 << 101500;
+}
+
+// A server's bars, hundreds to a pixel column, some touching, a few many
+// columns long or after a gap of many columns, paint the columns that
+// marking each bar alone paints: the same bars with one more out of order,
+// where no bar is passed over.
+void Window_view_test::Bars_many_to_a_column_draw_as_each_bar_would()
+{
+    QFETCH(int, first_bar);
+    QFETCH(int, last_bar);
+    Result_table_model other_grid(table);
+    Results_page other_page(other_grid);
+    std::vector<std::pair<double, double>> bars;
+    std::uint32_t state = 4321;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    double time = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const int kind = static_cast<int>(next() % 10000);
+        const double uniform = next() * (1.0 / (1 << 24)), other = next() * (1.0 / (1 << 24));
+        const double gap = kind < 3000 ? 0 : kind < 9996 ? uniform * 0.01 : kind < 9998 ? uniform * 2000 : 0;
+        const double length = kind >= 9998 ? other * 2000 : other * 0.004;
+        bars.push_back({time + gap, time + gap + length});
+        time += gap + length;
+    }
+    const QCPRange range = first_bar < 0 ? QCPRange(0, time) : QCPRange(bars[first_bar].first, bars[last_bar].second);
+    for (Results_page* shown : {page, &other_page}) {
+        shown->Arrange(QSize(0, 0));
+        for (const auto& [start, end] : bars) shown->Series102->Add(start, end, 1, qRgb(0, 0, 255));
+        shown->Chart3->xAxis->setRange(range);
+        shown->Chart3->yAxis->setRange(0.5, 1.5);
+    }
+    // Out of order: every bar is marked, none passed over.
+    other_page.Series102->Add(bars.front().first, bars.front().second, 1, qRgb(0, 0, 255));
+    const QImage image = page->Chart3->toPixmap().toImage();
+    QCOMPARE(image, other_page.Chart3->toPixmap().toImage());
+    const int y = qRound(page->Chart3->yAxis->coordToPixel(1));
+    const QRect area = page->Chart3->axisRect()->rect();
+    const int bars_in_view = first_bar < 0 ? static_cast<int>(bars.size()) : last_bar - first_bar + 1;
+    QVERIFY(bars_in_view > 5 * area.width());  // many to a column
+    int blue = 0;
+    for (int x = area.left(); x <= area.right(); ++x) blue += image.pixelColor(x, y) == colours::clBlue;
+    QVERIFY(blue > 10);
+    if (first_bar < 0) QVERIFY(blue < area.width() - 10);  // gaps of many columns shown
 }
 
 void Window_view_test::Batch_progress_counts_the_runs()
@@ -193,8 +320,11 @@ void Window_view_test::Columns_hold_the_least_and_greatest_length()
 void Window_view_test::Decimated_and_full_pictures_agree_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("default") << QSize(0, 0);  // the chart as in a window of the default size
-    QTest::newRow("maximised") << QSize(1280, 600);
+    QTest::addColumn<double>("zoom_from");  // a part of the run, in 0 ... 1 of it; -1 for the whole run
+    QTest::addColumn<double>("zoom_to");
+    QTest::newRow("default") << QSize(0, 0) << -1.0 << -1.0;  // the chart as in a window of the default size
+    QTest::newRow("maximised") << QSize(1280, 600) << -1.0 << -1.0;
+    QTest::newRow("zoomed in, from inside the run") << QSize(0, 0) << 0.4137 << 0.4412;
 }
 
 // Each pixel column of the chart reaches as high as drawing every step would
@@ -202,6 +332,8 @@ void Window_view_test::Decimated_and_full_pictures_agree_data()
 void Window_view_test::Decimated_and_full_pictures_agree()
 {
     QFETCH(QSize, size);
+    QFETCH(double, zoom_from);
+    QFETCH(double, zoom_to);
     page->Arrange(size);
     QCustomPlot& chart = *page->Chart1;
     // A long run's line: many steps a pixel, excursions of every width.
@@ -213,7 +345,7 @@ void Window_view_test::Decimated_and_full_pictures_agree()
     for (int event = 0; event < 100000; ++event) {
         time += (next() >> 8) * (1.0 / (1 << 24)) * 0.02;
         const int p = length;
-        if (next() % 2 == 0) ++length;
+        if ((next() >> 16) % 2 == 0) ++length;  // the high bits: the low bit of this generator alternates
         else if (length > 0) --length;
         view->Add_point(Q_series::Series1, time, p, "");
         view->Add_point(Q_series::Series1, time, length, "");
@@ -222,6 +354,7 @@ void Window_view_test::Decimated_and_full_pictures_agree()
     }
     view->Add_point(Q_series::Series2, time, 100, "");
     view->Flush();
+    if (zoom_from >= 0) chart.xAxis->setRange(zoom_from * time, zoom_to * time);
 
     const auto tops = [&chart](const QImage& image) {
         const QRect area = chart.axisRect()->rect();
@@ -244,12 +377,76 @@ void Window_view_test::Decimated_and_full_pictures_agree()
     full->setAdaptiveSampling(false);
     full->setData(keys, values, true);
     const std::vector<int> drawn = tops(chart.toPixmap().toImage());
-    int differing = 0;
+    // The full drawing's rasteriser rounds a step's edge into the next
+    // column, and drops an excursion narrower than a pixel that the column
+    // picture keeps: so each column of the full drawing is reached, within a
+    // pixel, by the same column of the picture or one beside it.
     for (size_t x = 0; x < drawn.size(); ++x) {
         QVERIFY2((drawn[x] < 0) == (decimated[x] < 0), qPrintable(QString("column %1").arg(x)));
-        if (std::abs(drawn[x] - decimated[x]) > 1) ++differing;
+        int reached = decimated[x];
+        if (x > 0) reached = std::min(reached, decimated[x - 1]);
+        if (x + 1 < drawn.size()) reached = std::min(reached, decimated[x + 1]);
+        QVERIFY2(reached <= drawn[x] + 1, qPrintable(QString("column %1: drawn to %2, the picture to %3").arg(x).arg(drawn[x]).arg(reached)));
     }
-    QCOMPARE(differing, 0);
+    QVERIFY(*std::max_element(values.begin(), values.end()) > 20);  // a walk, not a line going 0, 1, 0, 1
+}
+
+void Window_view_test::Columns_follow_where_the_chart_places_each_event_data() { Decimated_and_full_pictures_agree_data(); }
+
+// A random walk of the line, hundreds of steps to a column: each column
+// holds the length it is entered with and each length an event in it
+// leaves, the column being the pixel the chart places the event at; zoomed
+// in, from the middle of the steps.
+void Window_view_test::Columns_follow_where_the_chart_places_each_event()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, zoom_from);
+    QFETCH(double, zoom_to);
+    page->Arrange(size);
+    QCustomPlot& chart = *page->Chart1;
+    QVector<double> keys, values;  // each event's time, and the length it leaves
+    std::uint32_t state = 2024;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    int length = 0;
+    double time = 0;
+    for (int event = 0; event < 100000; ++event) {
+        if (next() % 8 != 0) time += next() * (1.0 / (1 << 24)) * 0.02;  // some events at one instant
+        const int p = length;
+        length = std::max(0, length + (next() % 2 == 0 ? 1 : -1));
+        view->Add_point(Q_series::Series1, time, p, "");
+        view->Add_point(Q_series::Series1, time, length, "");
+        keys << time;
+        values << length;
+    }
+    view->Add_point(Q_series::Series2, time, length + 1, "");
+    view->Flush();
+    if (zoom_from >= 0) chart.xAxis->setRange(zoom_from * time, zoom_to * time);
+    chart.replot();
+
+    const QRect area = chart.axisRect()->rect();
+    const QCPRange shown = chart.xAxis->range();
+    std::vector<Step_series::Column> expected(static_cast<size_t>(area.width()), Step_series::Column{-1, -1});
+    int carried = 0, at_column = -1;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] <= shown.lower) {
+            carried = static_cast<int>(values[i]);
+            continue;
+        }
+        if (keys[i] > shown.upper) break;
+        const int column = std::clamp(static_cast<int>(std::floor(chart.xAxis->coordToPixel(keys[i]))) - area.left(), 0, area.width() - 1);
+        for (; at_column < column; ++at_column) expected[static_cast<size_t>(at_column + 1)] = {carried, carried};
+        carried = static_cast<int>(values[i]);
+        if (i + 1 < keys.size() && keys[i + 1] == keys[i]) continue;  // the instant goes on
+        expected[static_cast<size_t>(column)].low = std::min(expected[static_cast<size_t>(column)].low, carried);
+        expected[static_cast<size_t>(column)].high = std::max(expected[static_cast<size_t>(column)].high, carried);
+    }
+    for (; zoom_from >= 0 && at_column + 1 < area.width(); ++at_column) expected[static_cast<size_t>(at_column + 1)] = {carried, carried};
+    const std::vector<Step_series::Column>& columns = page->Series1->Columns();
+    QCOMPARE(columns.size(), expected.size());
+    for (size_t x = 0; x < columns.size(); ++x) {
+        QVERIFY2(columns[x].low == expected[x].low && columns[x].high == expected[x].high, qPrintable(QString("column %1").arg(x)));
+    }
+    QVERIFY(page->Series1->Step_count() > 50000);
 }
 
 // Takes a run's drawing calls only (the run's default for a view that does

@@ -31,10 +31,12 @@ function native(args) {
 const tests = [];
 const test = (name, body) => tests.push([name, body]);
 
-test('a single run gives tavrel-sim\'s table, both generators, drawn or not', () => {
+test('a single run gives tavrel-sim\'s table, both generators, drawn or not, its drawing kept or handed out', () => {
   const cases = [
     [{ Edit10: '3', Edit6: '3000' }, { seed: 3 }, ['--seed', '3', '--k', '3', '--T', '3000']],
     [{ Edit8: '7', CheckBox2: false }, { seed: 4, draw: true, onDraw: () => {} }, ['--seed', '4', '--N', '7']],
+    [{ Edit1: '3', Edit2: '0.6', Edit6: '5000' }, { seed: 9, draw: true, keepPicture: true, onDraw: () => {} },
+     ['--seed', '9', '--s', '3', '--lambda', '0.6', '--T', '5000']],
     [{ Edit9: '2' }, { streams: 'independent', seed: 12345678901234567890n },
      ['--seed', '12345678901234567890', '--streams', 'independent', '--r', '2']],
   ];

@@ -219,3 +219,10 @@ std::string Bytes_of(const val& array)
     const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(array);
     return std::string(bytes.begin(), bytes.end());
 }
+
+val Float64_array(const std::vector<double>& values)
+{
+    val array = val::global("Float64Array").new_(values.size());
+    array.call<void>("set", val(emscripten::typed_memory_view(values.size(), values.data())));
+    return array;
+}

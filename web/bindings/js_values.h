@@ -39,4 +39,5 @@ val Summaries_array(const std::vector<Combination_summary>& combinations);
 std::vector<Combination_summary> Summaries_of(const val& summaries);
 
 val Bytes(const std::string& bytes);       // a Uint8Array copy
+val Float64_array(const std::vector<double>& values);  // a Float64Array copy
 std::string Bytes_of(const val& array);    // a Uint8Array's bytes

@@ -261,8 +261,13 @@ val Check_confidence(const std::string& text)
 
 // ---------------------------------------------------------------- a single run
 
+// The drawing of the last run drawn with keepPicture; any other run drops it
+// (and its memory).
+std::unique_ptr<Run_picture> kept_picture;
+
 val Run(const val& controls_given, const val& options)
 {
+    kept_picture.reset();
     const Form_texts form = Form_of(controls_given);
     Kept_messages messages;
     Result_table table;
@@ -281,7 +286,9 @@ val Run(const val& controls_given, const val& options)
             if (streams == Streams::sequential && Given(seed)) Rand_seed(static_cast<std::uint32_t>(Seed_of(seed)));
             const bool draw = Given(Option(options, "draw")) && Option(options, "draw").as<bool>();
             std::unique_ptr<Draw_view> view;
-            if (draw) view = std::make_unique<Draw_view>(Option(options, "onDraw"));
+            const val keep = Option(options, "keepPicture");
+            if (draw && Given(keep) && keep.as<bool>()) kept_picture = std::make_unique<Run_picture>();
+            if (draw) view = std::make_unique<Draw_view>(Option(options, "onDraw"), kept_picture.get());
             std::unique_ptr<Philox_generator> philox;
             if (streams == Streams::independent) philox = std::make_unique<Philox_generator>(Seed_of(seed), Run_index(0, 1, 0));
             std::unique_ptr<Q_base> q;
@@ -304,6 +311,55 @@ val Run(const val& controls_given, const val& options)
     result.set("table", Table_rows(table));
     result.set("tableText", failure.isNull() ? Table_text(table) : std::string());
     return result;
+}
+
+// The picture of a view ({columns, range: [from, to] or null for the whole
+// run}) of the kept drawing: {xs, ys, edge, range, whole} for the line,
+// {bars, edge, range, whole} for the busy chart; null when none is kept.
+Picture_view View_of(const val& view, const Picture_extent& whole)
+{
+    const val range = view["range"];
+    const double columns = view["columns"].as<double>();
+    if (!Given(range)) return {0, whole.x_max, columns};
+    return {range[0].as<double>(), range[1].as<double>(), columns};
+}
+
+val Picture_frame(const Picture_view& view, const Picture_extent& whole)
+{
+    val frame = val::object();
+    val range = val::array();
+    range.call<void>("push", view.from, view.to);
+    frame.set("range", range);
+    val extent = val::object();
+    extent.set("xMax", whole.x_max);
+    extent.set("yMax", whole.y_max);
+    frame.set("whole", extent);
+    return frame;
+}
+
+val Line_picture_of(const val& view_given)
+{
+    if (!kept_picture) return val::null();
+    const Picture_extent whole = kept_picture->Line_whole();
+    const Picture_view view = View_of(view_given, whole);
+    const Line_picture line = kept_picture->Line(view);
+    val picture = Picture_frame(view, whole);
+    picture.set("xs", Float64_array(line.xs));
+    picture.set("ys", Float64_array(line.ys));
+    picture.set("edge", Float64_array(line.edge));
+    return picture;
+}
+
+val Busy_picture_of(const val& view_given)
+{
+    if (!kept_picture) return val::null();
+    const Picture_extent whole = kept_picture->Busy_whole();
+    const Picture_view view = View_of(view_given, whole);
+    const Busy_picture busy = kept_picture->Busy(view);
+    val picture = Picture_frame(view, whole);
+    picture.set("bars", Float64_array(busy.bars));
+    picture.set("edge", Float64_array(busy.edge));
+    return picture;
 }
 
 // ---------------------------------------------------------------- a batch
@@ -581,7 +637,9 @@ EMSCRIPTEN_BINDINGS(tavrel)
     function("checkRun", &Check_run);
     function("checkBatch", &Check_batch);
     function("checkConfidence", &Check_confidence);
-    function("run_", &Run);  // run, runBatch and numberText: optional arguments in web/bindings/module_api.js
+    function("run_", &Run);
+    function("linePicture", &Line_picture_of);
+    function("busyPicture", &Busy_picture_of);  // run, runBatch and numberText: optional arguments in web/bindings/module_api.js
     function("runBatch_", &Run_batch);
     function("makeBatchRuns", &Make_batch_runs);
     function("assembleBatch", &Assemble_batch);

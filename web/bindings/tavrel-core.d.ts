@@ -57,7 +57,8 @@ export type DisplayHandler =
 // a read threw: apply the writes made before it, then show the message).
 export interface Display { writes: ControlWrite[]; failure: Failure | null; }
 
-// One flush of a run's drawing calls, every 4096 events and at the end; only with draw: true.
+// One flush of a run's drawing calls, every 4096 events and at the end; only with draw: true
+// (with keepPicture the four arrays are empty: the drawing stays in the module).
 // A call that repeats the last one of its series (series2, series3) or of its server
 // row (bars) adds nothing to the picture and is left out.
 export interface DrawChunk {
@@ -70,6 +71,28 @@ export interface DrawChunk {
   showResults: boolean;    // true in the last chunk of a finished run: bring the results page to the front
 }
 
+// The part of a run a chart shows and its plot width in device pixels;
+// range null: the whole run as it stands.
+export interface ChartView { columns: number; range: [number, number] | null }
+
+// The picture of a view of a kept drawing: per pixel column only the points a
+// canvas can tell apart (the first, the lowest, the highest and the last, in
+// their order; one point beyond each end of the range), a server's busy bars
+// merged where the gap between them is under a pixel. Every pixel column shows
+// what the full drawing shows there.
+export interface LinePicture {
+  xs: Float64Array; ys: Float64Array;  // the line-length area's points (step-left, in order)
+  edge: Float64Array;                  // the lime edge bars: key, top pairs
+  range: [number, number];             // the x range the points were chosen for
+  whole: { xMax: number; yMax: number };   // the whole run's ranges (from 0; 1 while nothing is there)
+}
+export interface BusyPicture {
+  bars: Float64Array;                  // start, end, row triples
+  edge: Float64Array;
+  range: [number, number];
+  whole: { xMax: number; yMax: number };   // yMax 1.5 while no server is drawn
+}
+
 export interface RunOptions {
   streams?: 'sequential' | 'independent';  // default 'sequential' (the window's 15-bit generator)
   seed?: number | bigint;  // sequential: reseed the process generator first, as tavrel-sim --seed does;
@@ -77,6 +100,9 @@ export interface RunOptions {
                            // independent: the Philox key (default 0); the run is run index 0 of that key
   draw?: boolean;          // report drawing calls through onDraw (default false)
   onDraw?: (chunk: DrawChunk) => void;
+  keepPicture?: boolean;   // with draw: keep the drawing in the module for linePicture and busyPicture
+                           //   instead of handing it out (the chunks' arrays are then empty: only the
+                           //   progress and showResults come); any later run drops it
   shouldStop?: () => boolean;  // asked every 4096 events; true stops the run (failure kind 'stopped')
   lineCapMiB?: number;         // the waiting line's memory cap (tavrel-sim's TAVREL_MAX_LINE_MB), default 1024
 }
@@ -146,6 +172,10 @@ export interface Tavrel {
 
   run(form: Form, options?: RunOptions): RunResult;          // a single run (CheckBox3 is ignored)
   runBatch(form: Form, options?: BatchOptions): BatchResult; // the whole batch in this instance (CheckBox3 ignored)
+  // The picture of a view of the drawing kept by the last run (keepPicture), also while
+  // it goes (from onDraw); null when the last run kept none.
+  linePicture(view: ChartView): LinePicture | null;
+  busyPicture(view: ChartView): BusyPicture | null;
 
   // A batch on independent streams over several Workers. Every Worker calls
   // makeBatchRuns with the same form and seed, its number and the count; each

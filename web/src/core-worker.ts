@@ -3,7 +3,6 @@
 // terminating it; a busy Worker reads no message.
 import createTavrel, { type DrawChunk, type Tavrel } from 'tavrel-core';
 import { XzReadableStream } from 'xz-decompress';
-import { RunPicture } from './run-picture';
 import type { WorkerReply, WorkerRequest } from './worker-messages';
 
 // The core flushes its drawing every few thousand events; the page takes the
@@ -17,8 +16,8 @@ const scope = self as unknown as {
 };
 
 let core: Tavrel | null = null;
-// The last drawn run, whole, for the charts' zoom.
-let picture: RunPicture | null = null;
+// The core keeps the last drawn run whole, for the charts' zoom.
+let drawn = false;
 const waiting: WorkerRequest[] = [];
 
 function reply(message: WorkerReply, transfer: Transferable[] = []): void {
@@ -33,15 +32,15 @@ function handle(request: WorkerRequest): void {
       return;
     case 'run': {
       const views = request.views;
-      picture = views ? new RunPicture() : null;
-      const drawing = picture;
+      drawn = views !== null;
       let lastPost = performance.now(), postCost = 0, progress = 0;
       let pending = false;  // drawing calls not yet in a posted picture
       // The pictures of the charts' views, a few times a second: more often
       // only while making them costs little next to the run.
       const post = (showResults: boolean) => {
         const start = performance.now();
-        const line = drawing!.line(views!.line), busy = drawing!.busy(views!.busy);
+        const line = tavrel.linePicture(views!.line), busy = tavrel.busyPicture(views!.busy);
+        if (!line || !busy) return;
         reply({ kind: 'draw', line, busy, progress, showResults },
               [line.xs.buffer, line.ys.buffer, line.edge.buffer, busy.bars.buffer, busy.edge.buffer]);
         lastPost = performance.now();
@@ -51,9 +50,10 @@ function handle(request: WorkerRequest): void {
       const result = tavrel.run(request.form, {
         streams: request.streams,
         ...(request.seed === null ? {} : { seed: request.seed }),
-        draw: views !== null,
+        // The drawing stays in the core: the chunks bring only the progress.
+        draw: drawn,
+        keepPicture: true,
         onDraw: (chunk: DrawChunk) => {
-          drawing!.add(chunk);
           progress = chunk.progress;
           const now = performance.now();
           if (chunk.showResults || now - lastPost >= Math.max(post_every_ms, 10 * postCost)) {
@@ -63,19 +63,20 @@ function handle(request: WorkerRequest): void {
         },
       });
       // A run that ended early still shows what it drew.
-      if (drawing && pending) post(false);
+      if (drawn && pending) post(false);
       reply({ kind: 'run-done', result, ms: performance.now() - started });
       return;
     }
     case 'view': {
-      if (!picture) return;
+      // A run refused before it began drew nothing: no answer.
+      if (!drawn) return;
       const whole = request.view.range === null;
       if (request.chart === 'line') {
-        const line = picture.line(request.view);
-        reply({ kind: 'picture', chart: 'line', id: request.id, whole, line }, [line.xs.buffer, line.ys.buffer, line.edge.buffer]);
+        const line = tavrel.linePicture(request.view);
+        if (line) reply({ kind: 'picture', chart: 'line', id: request.id, whole, line }, [line.xs.buffer, line.ys.buffer, line.edge.buffer]);
       } else {
-        const busy = picture.busy(request.view);
-        reply({ kind: 'picture', chart: 'busy', id: request.id, whole, busy }, [busy.bars.buffer, busy.edge.buffer]);
+        const busy = tavrel.busyPicture(request.view);
+        if (busy) reply({ kind: 'picture', chart: 'busy', id: request.id, whole, busy }, [busy.bars.buffer, busy.edge.buffer]);
       }
       return;
     }

@@ -1,11 +1,11 @@
 // The results page's two charts, drawn while a run goes: the line length
 // (red area, Chart1) and the servers' busy times (blue bars, Chart3), each with
-// the lime bar at the run's edge. The Worker that runs the model keeps the
-// whole run and sends each chart the picture of its view at its width (see
-// run-picture.ts). Drag a rectangle to zoom (the detail is asked of the
-// Worker); a double click or "Show All" shows the whole run again.
+// the lime bar at the run's edge. The core in the Worker that runs the model
+// keeps the whole run and sends each chart the picture of its view at its
+// width (see web/bindings/run_picture.h). Drag a rectangle to zoom (the detail
+// is asked of the Worker); a double click or "Show All" shows the whole run again.
 import uPlot from 'uplot';
-import type { BusyPicture, ChartView, LinePicture } from './run-picture';
+import type { BusyPicture, ChartView, LinePicture } from 'tavrel-core';
 
 const ground = '#f0f0f0';
 // Tick labels as the window writes them: no thousands separators.

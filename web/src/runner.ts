@@ -1,9 +1,8 @@
 // START! and Stop: a single run or a batch, computed in Workers so the page
 // never waits on it. Stop (and Esc) ends the Workers at once; a stopped batch
 // then gathers the lines its runs made, as the desktop's file holds them.
-import type { BatchResult, Form, RunResult } from 'tavrel-core';
+import type { BatchResult, ChartView, Form, RunResult } from 'tavrel-core';
 import { coreWorker, type CoreWorkerHandle } from './core-host';
-import type { ChartView } from './run-picture';
 import type { ChartName, LiveDrawing, Seed, Streams, WorkerReply, WorkerRequest } from './worker-messages';
 
 export interface RunView {

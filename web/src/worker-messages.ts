@@ -1,6 +1,5 @@
 // What the page and a core Worker say to each other.
-import type { BatchResult, Form, RunResult } from 'tavrel-core';
-import type { BusyPicture, ChartView, LinePicture } from './run-picture';
+import type { BatchResult, BusyPicture, ChartView, Form, LinePicture, RunResult } from 'tavrel-core';
 
 export type Streams = 'sequential' | 'independent';
 export type ChartName = 'line' | 'busy';
