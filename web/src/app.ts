@@ -44,7 +44,7 @@ export class App {
   // A START! pressed while the core loads: its number (a Stop meanwhile drops it).
   private startWaiting: number | null = null;
   private startsAsked = 0;
-  // The results, batch and analysis pages are there.
+  // The results, batch and analysis pages are all there.
   private rest = false;
 
   constructor(private link: CoreLink, root: HTMLElement) {
@@ -63,7 +63,7 @@ export class App {
     document.body.dataset.readyMs = String(performance.now());
     document.body.dataset.ready = '1';
     setTimeout(() => this.runner.prepare(), 0);
-    later(() => this.buildRest());
+    for (let i = 0; i < this.restParts.length; ++i) later(() => this.buildNextPart());
   }
 
   private build(root: HTMLElement): void {
@@ -96,12 +96,46 @@ export class App {
 
   // The results, batch and analysis pages, each as the window has it from the
   // start: the new window's values in their controls, their captions in the
-  // language chosen.
+  // language chosen. Each is built once, in a task of its own after the window
+  // is shown, or all at once when first needed.
+  private readonly restParts: Array<() => void> = [
+    () => this.buildResults(),
+    () => {
+      buildBatchPage(this.pages[2]);
+      writeForm(this.rows, defaultForm, this.pages[2]);
+      connectBatchPage();
+      document.getElementById('DownloadResult')!.addEventListener('click', () => {
+        if (this.lastBatch) download(this.fileName(this.lastBatch.fileName), this.lastBatch.file as Uint8Array<ArrayBuffer>, 'text/plain');
+      });
+      document.getElementById('DownloadSummary')!.addEventListener('click', () => {
+        if (this.lastBatch) download('Tavrel_summary.csv', this.lastBatch.summaryCsv, 'text/csv');
+      });
+      const streamsText = () => {
+        document.getElementById('Streams-independent-text')!.textContent = arg(page('独立（ワーカー %1 個）'), this.workerCount());
+      };
+      streamsText();
+      onLanguage(streamsText);
+    },
+    () => {
+      this.analysis = new AnalysisPage(this.link, this.pages[3]);
+      writeForm(this.rows, defaultForm, this.pages[3]);
+    },
+  ];
+
   private buildRest(): void {
-    if (this.rest) return;
-    this.rest = true;
+    while (this.restParts.length > 0) this.buildNextPart();
+  }
+
+  private buildNextPart(): void {
+    this.restParts.shift()?.();
+    if (this.restParts.length === 0 && !this.rest) {
+      this.rest = true;
+      document.body.dataset.pagesMs = String(performance.now());
+    }
+  }
+
+  private buildResults(): void {
     const results = buildResultsPage(this.pages[1]);
-    buildBatchPage(this.pages[2]);
     const titles = chartTitles();
     this.lineChart = new LineChart(results.chart1, titles.line);
     this.busyChart = new BusyChart(results.chart3, titles.busy);
@@ -111,26 +145,21 @@ export class App {
       chart.onView = (view) => {
         this.runner.chartView(name, view, ++this.viewAsked[name]);
       };
+      const id = name === 'line' ? 'Chart1' : 'Chart3';
+      document.getElementById(`${id}-showall`)!.addEventListener('click', () => chart.showAll());
+      document.getElementById(`${id}-png`)!.addEventListener('click', async () => download(`${id}.png`, await chart.png(), 'image/png'));
     }
     this.table = new Grid('StringGrid1', 1, (text) => void copyText(text));
     results.table.prepend(this.table.element);
-    this.showTable([]);
-    this.analysis = new AnalysisPage(this.link, this.pages[3]);
-    for (const sheet of this.pages.slice(1)) writeForm(this.rows, defaultForm, sheet);
-    connectBatchPage();
-    this.connectRest();
-    this.showRestTexts();
-    onLanguage(() => this.showRestTexts());
-    document.body.dataset.pagesMs = String(performance.now());
-  }
-
-  // The rest's texts that are no caption of their own.
-  private showRestTexts(): void {
-    const titles = chartTitles();
-    this.lineChart.setTitles(titles.line);
-    this.busyChart.setTitles(titles.busy);
-    this.showTable(this.tableCells);
-    document.getElementById('Streams-independent-text')!.textContent = arg(page('独立（ワーカー %1 個）'), this.workerCount());
+    document.getElementById('CopytoClipboad2')!.addEventListener('click', () => void copyText(this.table.selectedText()));
+    const texts = () => {
+      const titles = chartTitles();
+      this.lineChart.setTitles(titles.line);
+      this.busyChart.setTitles(titles.busy);
+      this.showTable(this.tableCells);
+    };
+    texts();
+    onLanguage(texts);
   }
 
   private connect(): void {
@@ -148,21 +177,6 @@ export class App {
     title();
     onLanguage(title);
     window.addEventListener('resize', () => this.showTab(this.tabs.findIndex((tab) => tab.classList.contains('current'))));
-  }
-
-  private connectRest(): void {
-    const chartTools: Array<[string, LineChart | BusyChart]> = [['Chart1', this.lineChart], ['Chart3', this.busyChart]];
-    for (const [id, chart] of chartTools) {
-      document.getElementById(`${id}-showall`)!.addEventListener('click', () => chart.showAll());
-      document.getElementById(`${id}-png`)!.addEventListener('click', async () => download(`${id}.png`, await chart.png(), 'image/png'));
-    }
-    document.getElementById('CopytoClipboad2')!.addEventListener('click', () => void copyText(this.table.selectedText()));
-    document.getElementById('DownloadResult')!.addEventListener('click', () => {
-      if (this.lastBatch) download(this.fileName(this.lastBatch.fileName), this.lastBatch.file as Uint8Array<ArrayBuffer>, 'text/plain');
-    });
-    document.getElementById('DownloadSummary')!.addEventListener('click', () => {
-      if (this.lastBatch) download('Tavrel_summary.csv', this.lastBatch.summaryCsv, 'text/csv');
-    });
   }
 
   // Edit36 may hold a path, as the window's does: the download takes its name.
