@@ -89,9 +89,9 @@ export function connectSettings(link: CoreLink, rows: ControlRow[], showPage: (e
       if (busy()) return;
       allPages();
       const display = core.display(handler, readForm(rows));
+      applyDisplay(display, showPage);
       // Accepted: what a later refusal of this box puts back.
       if (box && !display.failure) before.set(box.id, box.value);
-      applyDisplay(display, showPage);
     });
   };
   // Every box of every page, those built later too.
