@@ -2,7 +2,8 @@
 //  1. the single file opened from disk until it takes input (milliseconds, headless):
 //     the settings page is shown (its own mark) and the page's thread is next free
 //     to take an event (the first task after it: until then the parser, still in
-//     the rest of the file, holds the thread), and START! is pressed then; the moment
+//     the rest of the file, holds the thread), when its other three pages were built
+//     (an older build built them before showing the window), and START! is pressed then; the moment
 //     the page took that START! is reported too, and the run it starts must end
 //     with a table (the core may still be loading when START! is taken: the run
 //     then waits for it); also when the page's script started and its core loaded;
@@ -54,7 +55,7 @@ async function open(query) {
 // With TAVREL_BASELINE_FILE=path another build's single file is opened in turn
 // with this one (the load of the machine then weighs on both alike).
 const baseline = process.env.TAVREL_BASELINE_FILE ? pathToFileURL(resolve(process.env.TAVREL_BASELINE_FILE)).href : null;
-const opens = (file) => ({ file, ready: [], free: [], started: [], firstRun: [], script: [], core: [] });
+const opens = (file) => ({ file, ready: [], free: [], pages: [], started: [], firstRun: [], script: [], core: [] });
 const measured = [opens(single), ...(baseline ? [opens(baseline)] : [])];
 const mark = (page, name) => page.evaluate((wanted) => performance.getEntriesByName(wanted)[0]?.startTime ?? NaN, name);
 const loads = [];
@@ -84,6 +85,7 @@ for (let i = 0; i < startRepeats; ++i) {
     const readyMs = Number(await page.evaluate(() => document.body.dataset.readyMs));
     figures.ready.push(readyMs);
     figures.free.push(Number(await page.evaluate(() => document.body.dataset.freeMs)));
+    figures.pages.push(Number(await page.evaluate(() => document.body.dataset.pagesMs ?? 'NaN')) || readyMs);
     figures.started.push(Number(await page.evaluate(() => document.body.dataset.startMs ?? 'NaN')) || readyMs);
     figures.firstRun.push(Number(await page.evaluate(() => document.body.dataset.firstRunMs)));
     figures.script.push(await mark(page, 'tavrel-script'));
@@ -206,11 +208,12 @@ for (let i = 0; long && i < repeats; ++i) {
 await browser.close();
 
 const under = (values) => `${values.filter((ms) => ms < 1000).length} of ${values.length}`;
-for (const { file, ready, free, started, firstRun, script, core } of startRepeats ? measured : []) {
+for (const { file, ready, free, pages, started, firstRun, script, core } of startRepeats ? measured : []) {
   if (baseline) console.log(file);
   console.log(`single file ready for input: ${median(ready).toFixed(0)} ms, its thread free at ${median(free).toFixed(0)} ms, ` +
               `START! taken at ${median(started).toFixed(0)} ms, its first run's table at ${median(firstRun).toFixed(0)} ms (medians of ${repeats})`);
-  console.log(`  script started at ${median(script).toFixed(0)} ms, core loaded at ${median(core).toFixed(0)} ms; ` +
+  console.log(`  script started at ${median(script).toFixed(0)} ms, all four pages built at ${median(pages).toFixed(0)} ms, ` +
+              `core loaded at ${median(core).toFixed(0)} ms; ` +
               `under 1 s: ready ${under(ready)}, free ${under(free)}`);
   console.log(`  ready each time: ${ready.map((ms) => ms.toFixed(0)).join(' ')}`);
   console.log(`  free each time:  ${free.map((ms) => ms.toFixed(0)).join(' ')}`);

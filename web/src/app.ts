@@ -3,6 +3,9 @@
 // hands the run or the batch to the Workers. The window is built from the
 // controls and defaults the core gave when the page was built, so it takes
 // input while the core still loads; a START! pressed before then waits for it.
+// Only the settings page, the one shown first, is built before the window is
+// shown: the other three are built just after, in tasks of their own that any
+// input goes before, or at once when first needed (their tab, START!).
 import type { BatchResult, ControlRow, RunResult, Tavrel } from 'tavrel-core';
 import { controls, defaultForm } from 'virtual:tavrel-start';
 import { AnalysisPage } from './analysis-page';
@@ -41,23 +44,26 @@ export class App {
   // A START! pressed while the core loads: its number (a Stop meanwhile drops it).
   private startWaiting: number | null = null;
   private startsAsked = 0;
+  // The results, batch and analysis pages are all there.
+  private rest = false;
 
   constructor(private link: CoreLink, root: HTMLElement) {
     this.rows = controls;
     link.use((core) => setCoreTranslator((text, lang) => core.windowText(text, lang)));
     installMessageBox();
-    this.build(root);
-    writeForm(this.rows, defaultForm);
-    connectSettings(link, this.rows, (element) => this.showPageOf(element), () => this.runner.busy());
-    connectBatchPage();
-    this.runner = new Runner(this.runView());
-    this.connect();
+    // The language first: every caption is then written once, in it.
     setLanguage(this.params.get('lang') === 'en' || this.params.get('lang') === 'ja'
       ? (this.params.get('lang') as Language) : browserLanguage());
+    this.build(root);
+    writeForm(this.rows, defaultForm);
+    connectSettings(link, this.rows, (element) => this.showPageOf(element), () => this.runner.busy(), () => this.buildRest());
+    this.runner = new Runner(this.runView());
+    this.connect();
     this.showTab(0);
     document.body.dataset.readyMs = String(performance.now());
     document.body.dataset.ready = '1';
     setTimeout(() => this.runner.prepare(), 0);
+    for (let i = 0; i < this.restParts.length; ++i) later(() => this.buildNextPart());
   }
 
   private build(root: HTMLElement): void {
@@ -79,8 +85,6 @@ export class App {
       sheets.append(sheet);
     }
     buildSettingsPage(this.pages[0]);
-    const results = buildResultsPage(this.pages[1]);
-    buildBatchPage(this.pages[2]);
     this.progress = el('progress', { id: 'ProgressBar1', max: '100', value: '0' });
     const bottom = el('div', { class: 'bottom' },
       this.progress,
@@ -88,7 +92,50 @@ export class App {
       caption(el('button', { type: 'button', id: 'StopButton', disabled: '' }), 'Page', '停止'),
       caption(el('span', { id: 'Label18' }), 'TForm1', '待ち行列シミュレーション Tavrel'));
     root.append(el('div', { class: 'window', id: 'Form1' }, el('div', { class: 'top' }, tabBar, languages), sheets, bottom));
+  }
 
+  // The results, batch and analysis pages, each as the window has it from the
+  // start: the new window's values in their controls, their captions in the
+  // language chosen. Each is built once, in a task of its own after the window
+  // is shown, or all at once when first needed.
+  private readonly restParts: Array<() => void> = [
+    () => this.buildResults(),
+    () => {
+      buildBatchPage(this.pages[2]);
+      writeForm(this.rows, defaultForm, this.pages[2]);
+      connectBatchPage();
+      document.getElementById('DownloadResult')!.addEventListener('click', () => {
+        if (this.lastBatch) download(this.fileName(this.lastBatch.fileName), this.lastBatch.file as Uint8Array<ArrayBuffer>, 'text/plain');
+      });
+      document.getElementById('DownloadSummary')!.addEventListener('click', () => {
+        if (this.lastBatch) download('Tavrel_summary.csv', this.lastBatch.summaryCsv, 'text/csv');
+      });
+      const streamsText = () => {
+        document.getElementById('Streams-independent-text')!.textContent = arg(page('独立（ワーカー %1 個）'), this.workerCount());
+      };
+      streamsText();
+      onLanguage(streamsText);
+    },
+    () => {
+      this.analysis = new AnalysisPage(this.link, this.pages[3]);
+      writeForm(this.rows, defaultForm, this.pages[3]);
+    },
+  ];
+
+  private buildRest(): void {
+    while (this.restParts.length > 0) this.buildNextPart();
+  }
+
+  private buildNextPart(): void {
+    this.restParts.shift()?.();
+    if (this.restParts.length === 0 && !this.rest) {
+      this.rest = true;
+      document.body.dataset.pagesMs = String(performance.now());
+    }
+  }
+
+  private buildResults(): void {
+    const results = buildResultsPage(this.pages[1]);
     const titles = chartTitles();
     this.lineChart = new LineChart(results.chart1, titles.line);
     this.busyChart = new BusyChart(results.chart3, titles.busy);
@@ -98,11 +145,21 @@ export class App {
       chart.onView = (view) => {
         this.runner.chartView(name, view, ++this.viewAsked[name]);
       };
+      const id = name === 'line' ? 'Chart1' : 'Chart3';
+      document.getElementById(`${id}-showall`)!.addEventListener('click', () => chart.showAll());
+      document.getElementById(`${id}-png`)!.addEventListener('click', async () => download(`${id}.png`, await chart.png(), 'image/png'));
     }
     this.table = new Grid('StringGrid1', 1, (text) => void copyText(text));
     results.table.prepend(this.table.element);
-    this.showTable([]);
-    this.analysis = new AnalysisPage(this.link, this.pages[3]);
+    document.getElementById('CopytoClipboad2')!.addEventListener('click', () => void copyText(this.table.selectedText()));
+    const texts = () => {
+      const titles = chartTitles();
+      this.lineChart.setTitles(titles.line);
+      this.busyChart.setTitles(titles.busy);
+      this.showTable(this.tableCells);
+    };
+    texts();
+    onLanguage(texts);
   }
 
   private connect(): void {
@@ -116,26 +173,9 @@ export class App {
     });
     document.getElementById('lang-ja')!.addEventListener('click', () => setLanguage('ja'));
     document.getElementById('lang-en')!.addEventListener('click', () => setLanguage('en'));
-    onLanguage(() => {
-      const titles = chartTitles();
-      this.lineChart.setTitles(titles.line);
-      this.busyChart.setTitles(titles.busy);
-      this.showTable(this.tableCells);
-      document.getElementById('Streams-independent-text')!.textContent = arg(page('独立（ワーカー %1 個）'), this.workerCount());
-      document.title = tr('TForm1', '待ち行列シミュレーション Tavrel');
-    });
-    const chartTools: Array<[string, LineChart | BusyChart]> = [['Chart1', this.lineChart], ['Chart3', this.busyChart]];
-    for (const [id, chart] of chartTools) {
-      document.getElementById(`${id}-showall`)!.addEventListener('click', () => chart.showAll());
-      document.getElementById(`${id}-png`)!.addEventListener('click', async () => download(`${id}.png`, await chart.png(), 'image/png'));
-    }
-    document.getElementById('CopytoClipboad2')!.addEventListener('click', () => void copyText(this.table.selectedText()));
-    document.getElementById('DownloadResult')!.addEventListener('click', () => {
-      if (this.lastBatch) download(this.fileName(this.lastBatch.fileName), this.lastBatch.file as Uint8Array<ArrayBuffer>, 'text/plain');
-    });
-    document.getElementById('DownloadSummary')!.addEventListener('click', () => {
-      if (this.lastBatch) download('Tavrel_summary.csv', this.lastBatch.summaryCsv, 'text/csv');
-    });
+    const title = () => (document.title = tr('TForm1', '待ち行列シミュレーション Tavrel'));
+    title();
+    onLanguage(title);
     window.addEventListener('resize', () => this.showTab(this.tabs.findIndex((tab) => tab.classList.contains('current'))));
   }
 
@@ -145,6 +185,7 @@ export class App {
   }
 
   private showTab(index: number): void {
+    if (index !== 0) this.buildRest();
     this.tabs.forEach((tab, i) => tab.classList.toggle('current', i === index));
     this.pages.forEach((sheet, i) => sheet.classList.toggle('current', i === index));
     if (index === 1) {
@@ -197,6 +238,7 @@ export class App {
   private start(): void {
     if (this.runner.busy() || this.startWaiting !== null) return;
     document.body.dataset.startMs ??= String(performance.now());
+    this.buildRest();
     if (this.link.core) {
       void this.startWith(this.link.core);
       return;
@@ -340,4 +382,11 @@ export class App {
       },
     };
   }
+}
+
+// Runs step in a task of its own after those already waiting, behind any input.
+function later(step: () => void): void {
+  const scheduler = (globalThis as { scheduler?: { postTask?: (task: () => void, options: { priority: string }) => unknown } }).scheduler;
+  if (scheduler?.postTask) void scheduler.postTask(step, { priority: 'background' });
+  else setTimeout(step, 0);
 }

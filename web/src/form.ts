@@ -20,15 +20,16 @@ export function readForm(rows: ControlRow[]): Form {
   return form;
 }
 
-export function writeForm(rows: ControlRow[], form: Form): void {
+// within: only the controls inside it (a page built after the others).
+export function writeForm(rows: ControlRow[], form: Form, within: ParentNode = document): void {
   for (const row of rows) {
     const value = form[row.name];
     if (value === undefined) continue;
     if (row.kind === 'index') {
-      radioGroup(row.name).forEach((input, i) => (input.checked = i === Number(value)));
+      [...within.querySelectorAll<HTMLInputElement>(`input[name="${row.name}"]`)].forEach((input, i) => (input.checked = i === Number(value)));
       continue;
     }
-    const input = document.getElementById(row.name) as HTMLInputElement | null;
+    const input = within.querySelector<HTMLInputElement>(`#${row.name}`);
     if (!input) continue;
     if (row.kind === 'text') input.value = String(value);
     else input.checked = value === true || value === '1';

@@ -9,8 +9,14 @@ import type { CoreLink } from './core-link';
 import { readForm } from './form';
 import { messageOpen, showMessage, whenNoMessage } from './message-box';
 
-// The text each box held when the focus entered it: the box's own undo.
+// The text a refusal puts back in each box: the last text the core accepted
+// there. The desktop refuses a box the moment it is left, so the text a box
+// holds when the focus enters it has always been accepted; here, while the core
+// loads, a box can be entered again before its leaving was judged: the text it
+// then holds is not yet accepted and is not taken.
 const before = new Map<string, string>();
+// Leavings of each box waiting for the core to judge them.
+const judging = new Map<string, number>();
 let quiet = 0;  // focus moved by the page itself: no box is left by the user
 
 export function undoBox(name: string): void {
@@ -63,15 +69,36 @@ export function applyDisplay(display: Display, showPage: (element: HTMLElement) 
   if (display.failure) void showFailure(display.failure, showPage);
 }
 
+// allPages: builds the pages not built yet; the core reads every control and a
+// handler may write to the batch page's captions.
 export function connectSettings(link: CoreLink, rows: ControlRow[], showPage: (element: HTMLElement) => void,
-                                busy: () => boolean): void {
-  const run = (handler: DisplayHandler) => link.use((core) => {
-    if (busy()) return;
-    applyDisplay(core.display(handler, readForm(rows)), showPage);
+                                busy: () => boolean, allPages: () => void): void {
+  // The leaving queued last while the core loads, with its box's text then:
+  // that box left again with the same text, nothing queued since, would only
+  // be judged twice (and refused twice); the desktop judges it once.
+  let lastQueued: { box: string; text: string } | null = null;
+  const run = (handler: DisplayHandler, box?: HTMLInputElement) => {
+    const queued = link.core === null;
+    if (queued && box && lastQueued?.box === box.id && lastQueued.text === box.value) return;
+    const leaving = queued && box ? { box: box.id, text: box.value } : null;
+    lastQueued = leaving;
+    if (box) judging.set(box.id, (judging.get(box.id) ?? 0) + 1);
+    link.use((core) => {
+      if (lastQueued === leaving) lastQueued = null;
+      if (box) judging.set(box.id, judging.get(box.id)! - 1);
+      if (busy()) return;
+      allPages();
+      const display = core.display(handler, readForm(rows));
+      applyDisplay(display, showPage);
+      // Accepted: what a later refusal of this box puts back.
+      if (box && !display.failure) before.set(box.id, box.value);
+    });
+  };
+  // Every box of every page, those built later too.
+  document.addEventListener('focusin', (event) => {
+    const box = event.target;
+    if (box instanceof HTMLInputElement && box.classList.contains('edit') && !judging.get(box.id)) before.set(box.id, box.value);
   });
-  for (const box of document.querySelectorAll<HTMLInputElement>('input.edit')) {
-    box.addEventListener('focus', () => before.set(box.id, box.value));
-  }
   // Leaving a box is the focus moving elsewhere, changed or not; a message box
   // taking the focus is no leaving.
   const exits: Record<string, DisplayHandler> = {
@@ -79,9 +106,10 @@ export function connectSettings(link: CoreLink, rows: ControlRow[], showPage: (e
     Edit7: 'Edit7_exit', Edit9: 'Edit9_exit', Edit10: 'Edit10_exit',
   };
   for (const [name, handler] of Object.entries(exits)) {
-    document.getElementById(name)!.addEventListener('blur', () => {
+    const box = document.getElementById(name) as HTMLInputElement;
+    box.addEventListener('blur', () => {
       if (quiet > 0 || messageOpen()) return;
-      run(handler);
+      run(handler, box);
     });
   }
   document.getElementById('Button2')!.addEventListener('click', () => run('Update_rho'));

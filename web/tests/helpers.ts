@@ -19,6 +19,9 @@ export function nativeSim(): string {
 export async function openPage(page: Page, lang: Lang, query = ''): Promise<void> {
   await page.goto(`./?lang=${lang}${query}`);
   await expect(page.locator('body')).toHaveAttribute('data-ready', '1');
+  // The results, batch and analysis pages are built just after the window is
+  // shown: a test reading their controls without a tab click waits for them.
+  await expect(page.locator('body')).toHaveAttribute('data-pages-ms', /\d/);
 }
 
 // Fills a box, bringing its page to the front first.

@@ -49,12 +49,24 @@ for (const lang of languages) {
   });
 }
 
+// The other three pages are built after the window is shown, before or after
+// a switch: either way they speak the language chosen last.
+const otherPages: Array<{ at: string; ja: string | RegExp; en: string | RegExp }> = [
+  { at: '#Tab3', ja: '実験', en: 'Batch' },
+  { at: 'label[for="CheckBox3"]', ja: 'バッチ処理を行う', en: 'Run a batch' },
+  { at: '#Streams-independent-text', ja: /^独立（ワーカー \d+ 個）$/, en: /^Independent \(\d+ workers\)$/ },
+  { at: '#Label32', ja: '指標', en: 'Measure' },
+  { at: '#Chart1-showall', ja: '全体表示', en: 'Show All' },
+];
+
 test('the language switch rewrites the captions', async ({ page }) => {
   await openPage(page, 'ja');
   await page.locator('#lang-en').click();
   await expect(page.locator('#Tab1')).toHaveText('Settings');
   await expect(page.locator('#Label25')).toHaveText(/Poisson arrivals/);
+  for (const { at, en } of otherPages) await expect(page.locator(at)).toHaveText(en);
   await page.locator('#lang-ja').click();
   await expect(page.locator('#Tab1')).toHaveText('設定');
   await expect(page.locator('#Label25')).toHaveText('指数到着、');
+  for (const { at, ja } of otherPages) await expect(page.locator(at)).toHaveText(ja);
 });

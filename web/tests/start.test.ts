@@ -91,3 +91,32 @@ test('two boxes refused while the core loads: both messages, one after the other
   await expect(page.locator('#Edit9')).toHaveValue(before.Edit9);
   await expect(page.locator('#Edit10')).toHaveValue(before.Edit10);
 });
+
+// A box left, entered again and left again before the core has judged it: the
+// desktop refuses it once, on the first leaving, and puts back the last text
+// it accepted (a text it cannot read it leaves, the focus back in the box).
+const leftTwice: Array<{ box: string; typed: string; message: string; after: string }> = [
+  { box: 'Edit9', typed: '0', message: 'r≧1にしてください', after: '1' },
+  { box: 'Edit1', typed: '0', message: '1≦sにしてください', after: '4' },
+  { box: 'Edit2', typed: '-1', message: '0<λにしてください！', after: '0.80' },
+  { box: 'Edit10', typed: 'x', message: "'x' は整数ではありません", after: 'x' },
+];
+for (const { box, typed, message, after } of leftTwice) {
+  test(`${box} left twice with ${typed} while the core loads: refused once, ${after} shown`, async ({ page }) => {
+    const release = await holdCore(page);
+    await openPage(page, 'ja');
+    const field = page.locator(`#${box}`);
+    await field.click();
+    await field.fill(typed);
+    await field.press('Tab');
+    await field.click();
+    await field.press('Tab');
+    await expect(field).not.toBeFocused();
+    release();
+    expect(await takeMessage(page)).toBe(message);
+    // A second refusal would open the box again as the first one closes.
+    await expect(page.locator('#message-box')).not.toHaveAttribute('open', '');
+    await expect(field).toHaveValue(after);
+    await expect(field).toBeFocused();
+  });
+}
