@@ -127,24 +127,22 @@ void Block_memory::Clear()
     slab_used = slab_bytes;
 }
 
-void Block_memory::Release_spare()
+// Gives back every block and slab of the two lists, and the lists' own memory.
+static void Free_blocks(std::vector<void*>& heap_list, std::vector<void*>& slab_list)
 {
-    for (void* block : spare_heap) ::operator delete(block);
-    for (void* slab : spare_slabs) Delete_slab(slab);
-    for (std::vector<void*>* list : {&spare_heap, &spare_slabs}) {
+    for (void* block : heap_list) ::operator delete(block);
+    for (void* slab : slab_list) Delete_slab(slab);
+    for (std::vector<void*>* list : {&heap_list, &slab_list}) {
         list->clear();
         list->shrink_to_fit();
     }
 }
 
+void Block_memory::Release_spare() { Free_blocks(spare_heap, spare_slabs); }
+
 void Block_memory::Free_all()
 {
-    for (void* block : heap_blocks) ::operator delete(block);
-    for (void* slab : slabs) Delete_slab(slab);
-    for (std::vector<void*>* list : {&heap_blocks, &slabs}) {
-        list->clear();
-        list->shrink_to_fit();
-    }
+    Free_blocks(heap_blocks, slabs);
     slab_used = slab_bytes;
     Release_spare();
 }
